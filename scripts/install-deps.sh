@@ -9,7 +9,7 @@ APT_PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev
   libcgal-dev libboost-dev libeigen3-dev
-  emscripten nodejs npm
+  emscripten
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev webkit2gtk-driver
   nlohmann-json3-dev libbrotli-dev brotli libgdk-pixbuf-2.0-dev
   chromium xvfb xauth x11-utils xdotool imagemagick
@@ -27,6 +27,11 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  echo "Node.js 20 or newer with npm is needed (node and npm on PATH)." >&2
+  exit 1
 fi
 
 # npm ci wipes node_modules; skip it when the lock file has not changed since
