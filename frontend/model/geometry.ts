@@ -1,0 +1,187 @@
+// Plane geometry on open vertex rings (edge i joins vertex i to vertex (i + 1) mod n), in mm.
+// No function changes its inputs. Boolean operations go through polygon-clipping; errors it
+// raises (non-numeric coordinates, rings it cannot close) reach the caller unchanged.
+
+import polygonClipping from 'polygon-clipping';
+import type { MultiPolygon, Polygon, Ring } from 'polygon-clipping';
+import type { Point2D, Region, RegionOverlap } from './types';
+
+/** Pairs whose common part is smaller than this are not reported as overlapping, mm². */
+const OVERLAP_AREA_THRESHOLD = 0.1;
+/** The library closes rings by repeating the first point; closer than this counts as the same point. */
+const CLOSING_POINT_TOLERANCE = 1e-9;
+
+export function polygonArea(vertices: readonly Point2D[]): number {
+  const n = vertices.length;
+  if (n < 3) return 0;
+  let sum = 0;
+  for (let i = 0; i < n; i++) {
+    const a = vertices[i];
+    const b = vertices[(i + 1) % n];
+    sum += a.x * b.y - b.x * a.y;
+  }
+  return Math.abs(sum) / 2;
+}
+
+/** Mean of the corner points (not the centre of area). Callers pass at least one vertex. */
+export function vertexCentroid(vertices: readonly Point2D[]): Point2D {
+  let x = 0;
+  let y = 0;
+  for (const v of vertices) {
+    x += v.x;
+    y += v.y;
+  }
+  return { x: x / vertices.length, y: y / vertices.length };
+}
+
+/** Even-odd crossing rule without tolerance: left and bottom edges count as inside, right and top as outside. */
+export function pointInPolygon(point: Point2D, vertices: readonly Point2D[]): boolean {
+  let inside = false;
+  for (let i = 0, j = vertices.length - 1; i < vertices.length; j = i++) {
+    const vi = vertices[i];
+    const vj = vertices[j];
+    if (vi.y > point.y !== vj.y > point.y && point.x < vi.x + ((vj.x - vi.x) * (point.y - vi.y)) / (vj.y - vi.y)) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+function orientation(a: Point2D, b: Point2D, c: Point2D): number {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+/** Proper crossing only: touching or collinear edges do not cross. */
+function edgesCross(p: Point2D, q: Point2D, r: Point2D, s: Point2D): boolean {
+  const opposite = (u: number, v: number): boolean => (u > 0 && v < 0) || (u < 0 && v > 0);
+  return opposite(orientation(r, s, p), orientation(r, s, q)) && opposite(orientation(p, q, r), orientation(p, q, s));
+}
+
+/** Quick test used to pick the partner of a region for union, difference and split. */
+export function polygonsOverlap(a: readonly Point2D[], b: readonly Point2D[]): boolean {
+  if (a.some((v) => pointInPolygon(v, b))) return true;
+  if (b.some((v) => pointInPolygon(v, a))) return true;
+  for (let i = 0; i < a.length; i++) {
+    const p = a[i];
+    const q = a[(i + 1) % a.length];
+    for (let j = 0; j < b.length; j++) {
+      if (edgesCross(p, q, b[j], b[(j + 1) % b.length])) return true;
+    }
+  }
+  return false;
+}
+
+function toLibraryPolygon(vertices: readonly Point2D[]): Polygon {
+  const ring: Ring = vertices.map((v) => [v.x, v.y]);
+  const first = ring[0];
+  const last = ring[ring.length - 1];
+  if (first && (last[0] !== first[0] || last[1] !== first[1])) ring.push([first[0], first[1]]);
+  return [ring];
+}
+
+function fromLibraryRing(ring: Ring): Point2D[] {
+  const points = ring.map(([x, y]) => ({ x, y }));
+  if (points.length > 1) {
+    const first = points[0];
+    const last = points[points.length - 1];
+    if (Math.abs(last.x - first.x) < CLOSING_POINT_TOLERANCE && Math.abs(last.y - first.y) < CLOSING_POINT_TOLERANCE) {
+      points.pop();
+    }
+  }
+  return points;
+}
+
+/**
+ * Only the outer ring of the first piece is kept: the library sweeps left to right, so that is the
+ * piece holding the left-most point. Other pieces and all holes are discarded.
+ */
+function usedResult(result: MultiPolygon): Point2D[] {
+  const outer = result[0]?.[0];
+  return outer ? fromLibraryRing(outer) : [];
+}
+
+const copyOf = (vertices: readonly Point2D[]): Point2D[] => vertices.map((v) => ({ x: v.x, y: v.y }));
+
+export function unionPolygons(a: readonly Point2D[], b: readonly Point2D[]): Point2D[] {
+  const result = usedResult(polygonClipping.union(toLibraryPolygon(a), toLibraryPolygon(b)));
+  return result.length < 3 ? copyOf(a) : result;
+}
+
+export function subtractPolygon(a: readonly Point2D[], b: readonly Point2D[]): Point2D[] {
+  const result = usedResult(polygonClipping.difference(toLibraryPolygon(a), toLibraryPolygon(b)));
+  return result.length < 3 ? copyOf(a) : result;
+}
+
+export function intersectPolygons(a: readonly Point2D[], b: readonly Point2D[]): Point2D[] {
+  return usedResult(polygonClipping.intersection(toLibraryPolygon(a), toLibraryPolygon(b)));
+}
+
+export interface SplitResult {
+  aOnly: Point2D[];
+  bOnly: Point2D[];
+  intersection: Point2D[];
+}
+
+export function splitPolygons(a: readonly Point2D[], b: readonly Point2D[]): SplitResult {
+  const intersection = intersectPolygons(a, b);
+  if (intersection.length < 3) return { aOnly: copyOf(a), bOnly: copyOf(b), intersection: [] };
+  return { aOnly: subtractPolygon(a, b), bOnly: subtractPolygon(b, a), intersection };
+}
+
+interface Box {
+  minX: number;
+  maxX: number;
+  minY: number;
+  maxY: number;
+}
+
+function boundingBox(vertices: readonly Point2D[]): Box {
+  const box: Box = { minX: Infinity, maxX: -Infinity, minY: Infinity, maxY: -Infinity };
+  for (const { x, y } of vertices) {
+    box.minX = Math.min(box.minX, x);
+    box.maxX = Math.max(box.maxX, x);
+    box.minY = Math.min(box.minY, y);
+    box.maxY = Math.max(box.maxY, y);
+  }
+  return box;
+}
+
+// Boxes that only touch pass, so that the exact intersection decides.
+const boxesMeet = (a: Box, b: Box): boolean =>
+  a.minX <= b.maxX && a.maxX >= b.minX && a.minY <= b.maxY && a.maxY >= b.minY;
+
+function overlapOf(a: Region, b: Region): RegionOverlap | null {
+  const common = polygonClipping.intersection(toLibraryPolygon(a.vertices), toLibraryPolygon(b.vertices));
+  let total = 0;
+  let largest: Point2D[] = [];
+  let largestArea = 0;
+  for (const ring of common.flat()) {
+    const piece = fromLibraryRing(ring);
+    if (piece.length < 3) continue;
+    const area = polygonArea(piece);
+    total += area;
+    if (area > largestArea) {
+      largestArea = area;
+      largest = piece;
+    }
+  }
+  if (total < OVERLAP_AREA_THRESHOLD) return null;
+  return { regionA: a.id, regionB: b.id, overlapArea: total, overlapPolygon: largest };
+}
+
+/** Overlapping pairs in the order examined; regions with fewer than three vertices take no part. */
+export function detectOverlaps(regions: readonly Region[]): RegionOverlap[] {
+  const boxes = regions.map((r) => (r.vertices.length >= 3 ? boundingBox(r.vertices) : null));
+  const overlaps: RegionOverlap[] = [];
+  for (let i = 0; i < regions.length; i++) {
+    const boxA = boxes[i];
+    if (!boxA) continue;
+    for (let j = i + 1; j < regions.length; j++) {
+      const boxB = boxes[j];
+      if (!boxB || !boxesMeet(boxA, boxB)) continue;
+      const overlap = overlapOf(regions[i], regions[j]);
+      if (overlap) overlaps.push(overlap);
+    }
+  }
+  return overlaps;
+}

@@ -1,0 +1,271 @@
+// Parsed project file → Project. Accepts the current form and the older form of the shipped
+// examples in any mix, fills every missing value from the defaults, and moves the id counters past
+// the read project's numbers.
+
+import { createDefaultLayers, createDefaultProject, createDefaultTabViewSettings, TAB_IDS } from './defaults';
+import { resyncAllIds } from './ids';
+import { field, isFiniteNumber, isMissing, isObject, isPresent, isSet, type JsonObject } from './json-value';
+import { FALLBACK_MATERIAL_ID, findLibraryMaterial } from './materials';
+import type {
+  BoundaryCondition,
+  EdgeRef,
+  Group,
+  Layer,
+  Material,
+  Project,
+  PsiComponent,
+  Region,
+  Sheet,
+  ViewSettings,
+} from './types';
+
+/**
+ * Ranges the settings panels allow. Values outside them would drive loops or number formatting
+ * (isotherm levels, decimals, mesher limits, solver iterations), so they fall back to the default.
+ */
+const accepts = {
+  minAngle: (v: unknown) => isFiniteNumber(v) && v >= 0 && v <= 34,
+  maxArea: (v: unknown) => isFiniteNumber(v) && v >= 0,
+  maxIterations: (v: unknown) => Number.isSafeInteger(v) && (v as number) > 0,
+  isothermCount: (v: unknown) => Number.isInteger(v) && (v as number) >= 0 && (v as number) <= 50,
+  decimalPlaces: (v: unknown) => Number.isInteger(v) && (v as number) >= 1 && (v as number) <= 4,
+};
+
+const oneOf =
+  <T extends string>(...allowed: T[]) =>
+  (v: unknown): v is T =>
+    allowed.includes(v as T);
+
+const isColorScale = oneOf('auto', 'manual');
+const isArrowScale = oneOf('small', 'medium', 'large');
+const isArrowDensity = oneOf('low', 'medium', 'high');
+const isDimensionSystem = oneOf('internal', 'external', 'overall');
+
+function fail(message: string): never {
+  throw new Error(`Invalid project file: ${message}`);
+}
+
+function checkShape(file: unknown): asserts file is JsonObject {
+  if (!isObject(file)) fail('expected a JSON object');
+  const regions = field(file, 'regions');
+  if (isPresent(regions) && !Array.isArray(regions)) fail('"regions" must be an array');
+  const materials = field(file, 'materials');
+  if (isPresent(materials) && !Array.isArray(materials) && !isObject(materials)) {
+    fail('"materials" must be an array or object');
+  }
+  const conditions = field(file, 'boundaryConditions');
+  if (isPresent(conditions) && !Array.isArray(conditions)) fail('"boundaryConditions" must be an array');
+}
+
+/** The entries of a list the fill must walk; anything else is a malformed file. */
+function entriesOf(value: unknown, what: string): JsonObject[] {
+  if (!Array.isArray(value)) fail(`${what} must be a list`);
+  return value.map((entry, i) => (isObject(entry) ? entry : fail(`${what} entry ${i + 1} is not an object`)));
+}
+
+function pairsOf(value: unknown, what: string): unknown[][] {
+  if (!Array.isArray(value)) fail(`${what} must be a list of pairs`);
+  return value.map((pair, i) => (Array.isArray(pair) ? pair : fail(`${what}: entry ${i + 1} is not a pair`)));
+}
+
+/** Copies each key of `from` that is present and accepted into `into`. */
+function overlay<T extends object>(into: T, from: unknown, keys: (keyof T & string)[], accept?: Partial<Record<string, (v: unknown) => boolean>>): void {
+  for (const key of keys) {
+    const value = field(from, key);
+    if (!isPresent(value)) continue;
+    const test = accept?.[key];
+    if (test && !test(value)) continue;
+    (into as Record<string, unknown>)[key] = value;
+  }
+}
+
+function readLayers(value: unknown): Layer[] | null {
+  if (!isSet(value)) return null;
+  const entries = entriesOf(value, '"layers"');
+  if (entries.length === 0) return null;
+  return entries.map((l) => ({
+    id: l.id as string,
+    name: l.name as string,
+    // A layer without these switches is read as hidden and not calculation-active.
+    visible: (l.visible ?? false) as boolean,
+    calcActive: (l.calcActive ?? false) as boolean,
+    color: l.color as string,
+    materialId: (isMissing(l.materialId) ? FALLBACK_MATERIAL_ID : l.materialId) as string,
+  }));
+}
+
+function readRegions(value: unknown, firstLayerId: string): Region[] {
+  return entriesOf(value, '"regions"').map((r, i) => ({
+    id: r.id as string,
+    name: r.name as string,
+    materialId: r.material as string,
+    vertices: pairsOf(r.polygon, `region ${i + 1} polygon`).map(([x, y]) => ({ x: x as number, y: y as number })),
+    layerId: (isMissing(r.layerId) ? firstLayerId : r.layerId) as string,
+  }));
+}
+
+function readMaterials(value: unknown): Material[] {
+  if (Array.isArray(value)) {
+    return entriesOf(value, '"materials"').map((m) => ({
+      id: m.id as string,
+      name: m.name as string,
+      conductivity: m.conductivity as number,
+      emissivity: m.emissivity as number,
+      category: m.category as string,
+      color: m.color as string,
+    }));
+  }
+  // Older map form: id → { conductivity, emissivity }; the library completes the rest.
+  return Object.keys(value as JsonObject).map((id) => {
+    const props = (value as JsonObject)[id];
+    if (!isObject(props)) fail(`material "${id}" is not an object`);
+    const library = findLibraryMaterial(id);
+    return {
+      id,
+      name: library?.name ?? id,
+      conductivity: props.conductivity as number,
+      emissivity: props.emissivity as number,
+      category: library?.category ?? 'solid',
+      color: library?.color ?? '#888888',
+    };
+  });
+}
+
+/** Library materials that regions use but the file does not hold, once per id, in region order. */
+function completeFromLibrary(materials: Material[], regions: Region[]): Material[] {
+  const known = new Set(materials.map((m) => m.id));
+  const added: Material[] = [];
+  for (const region of regions) {
+    const library = findLibraryMaterial(region.materialId);
+    if (!library || known.has(library.id)) continue;
+    known.add(library.id);
+    added.push({ ...library });
+  }
+  return [...materials, ...added];
+}
+
+function readBoundaryConditions(value: unknown): BoundaryCondition[] {
+  const entries = entriesOf(value, '"boundaryConditions"');
+  // A condition without id gets "bc" + its position, skipping any id the file already uses.
+  const used = new Set(entries.map((e) => e.id).filter((id) => !isMissing(id)));
+  const fallbackId = (position: number): string => {
+    let n = position;
+    while (used.has(`bc${n}`)) n++;
+    used.add(`bc${n}`);
+    return `bc${n}`;
+  };
+  return entries.map((bc, i) => ({
+    id: (isMissing(bc.id) ? fallbackId(i + 1) : bc.id) as string,
+    name: (isMissing(bc.name) ? `${bc.tag} BC` : bc.name) as string,
+    type: bc.type as string,
+    temperature: bc.temperature as number,
+    filmCoefficient: bc.h as number,
+    emissivity: (isMissing(bc.emissivity) ? 0 : bc.emissivity) as number,
+    tag: bc.tag as string,
+    edges: pairsOf(bc.edges, `boundary condition ${i + 1} edges`).map(
+      ([regionId, edgeIndex]): EdgeRef => ({ regionId: regionId as string, edgeIndex: edgeIndex as number }),
+    ),
+  }));
+}
+
+function readPsiComponents(value: unknown, what: string): PsiComponent[] {
+  return entriesOf(value, what).map((c) => ({
+    id: c.id as string,
+    name: c.name as string,
+    uValue: c.uValue as number,
+    length: c.length as number,
+  }));
+}
+
+/**
+ * Sheets are carried as they are, but completed where the writer needs a list, so a project read
+ * from such a file can still be saved.
+ */
+function readSheets(value: unknown): Sheet[] | null {
+  if (!isSet(value)) return null;
+  const entries = entriesOf(value, '"sheets"');
+  if (entries.length === 0) return null;
+  return entries.map((s) => ({
+    ...s,
+    viewports: Array.isArray(s.viewports) ? s.viewports : [],
+    annotations: Array.isArray(s.annotations) ? s.annotations.filter(isObject) : [],
+    titleBlock: s.titleBlock ?? null,
+  })) as unknown as Sheet[];
+}
+
+function readGroups(value: unknown): Group[] | null {
+  if (!isSet(value)) return null;
+  const entries = entriesOf(value, '"groups"');
+  if (entries.length === 0) return null;
+  return entries.map((g, i) => ({
+    id: g.id as string,
+    name: g.name as string,
+    regionIds: g.regionIds as string[],
+    bcIds: g.bcIds as string[],
+    // The writer needs an origin to save the project again.
+    origin: isObject(g.origin) ? (g.origin as unknown as Group['origin']) : { x: 0, y: 0 },
+    sourceFile: g.sourceFile as string,
+    ...(!isMissing(g.psiComponents) ? { psiComponents: readPsiComponents(g.psiComponents, `group ${i + 1} psiComponents`) } : {}),
+  }));
+}
+
+function readViewSettings(value: unknown, defaults: ViewSettings): ViewSettings {
+  if (!isSet(value) || !isObject(value)) return defaults;
+  const settings = { ...defaults };
+  for (const tab of TAB_IDS) {
+    const stored = field(value, tab);
+    // Keys outside the thirteen switches are carried along.
+    if (isObject(stored)) settings[tab] = { ...createDefaultTabViewSettings(tab), ...stored };
+  }
+  return settings;
+}
+
+/** Validates a parsed project file and builds the project; throws on a malformed file. */
+export function readProjectFile(file: unknown): Project {
+  checkShape(file);
+  const project = createDefaultProject();
+
+  if (isSet(file.version)) project.version = file.version as string;
+  if (isSet(file.units)) project.units = file.units as string;
+  if (isSet(file.grid)) overlay(project.grid, file.grid, ['size', 'visible', 'snap', 'snapTolerance']);
+  overlay(project.meshSettings, file.meshSettings, ['refinementLevel', 'minAngle', 'maxArea'], accepts);
+  if (isSet(file.solverSettings)) {
+    overlay(project.solverSettings, file.solverSettings, ['maxIterations', 'convergenceTolerance'], accepts);
+  }
+  if (isSet(file.resultsDisplay)) {
+    const display = project.resultsDisplay;
+    overlay(display, file.resultsDisplay, ['minTemp', 'maxTemp', 'isothermCount', 'showIsothermValues', 'decimalPlaces'], accepts);
+    const stored = file.resultsDisplay;
+    const colorScale = field(stored, 'colorScale');
+    if (isColorScale(colorScale)) display.colorScale = colorScale;
+    const arrowScale = field(stored, 'fluxArrowScale');
+    if (isArrowScale(arrowScale)) display.fluxArrowScale = arrowScale;
+    const arrowDensity = field(stored, 'fluxArrowDensity');
+    if (isArrowDensity(arrowDensity)) display.fluxArrowDensity = arrowDensity;
+  }
+
+  const layers = readLayers(file.layers);
+  if (layers) {
+    project.layers = layers;
+    project.activeLayerId = (isMissing(file.activeLayerId) ? layers[0].id : file.activeLayerId) as string;
+  } else {
+    project.layers = createDefaultLayers();
+    project.activeLayerId = project.layers[0].id;
+  }
+
+  if (isSet(file.regions)) project.regions = readRegions(file.regions, project.layers[0].id);
+  if (isSet(file.materials)) project.materials = readMaterials(file.materials);
+  project.materials = completeFromLibrary(project.materials, project.regions);
+  if (isSet(file.boundaryConditions)) project.boundaryConditions = readBoundaryConditions(file.boundaryConditions);
+  if (isSet(file.psiComponents)) project.psiComponents = readPsiComponents(file.psiComponents, '"psiComponents"');
+  if (isDimensionSystem(file.psiDimensionSystem)) project.psiDimensionSystem = file.psiDimensionSystem;
+
+  const sheets = readSheets(file.sheets);
+  if (sheets) project.sheets = sheets;
+  const groups = readGroups(file.groups);
+  if (groups) project.groups = groups;
+  project.viewSettings = readViewSettings(file.viewSettings, project.viewSettings);
+
+  resyncAllIds(project);
+  return project;
+}
