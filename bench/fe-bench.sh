@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Finite-element benchmark: the page's assembly, ordering, LDLᵀ and CG against
+# Eigen's SimplicialLDLT on the same systems, printed as one table.
+# Needs g++, libeigen3-dev and the mesher module (built here by scripts/build-wasm.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=build/fe-bench
+mkdir -p "$out"
+g++ -std=c++20 -O2 -DNDEBUG -I/usr/include/eigen3 bench/fe-eigen-ref.cpp -o "$out/fe-eigen-ref"
+npx vite build --config bench/fe-bench.vite.config.ts >/dev/null
+bash scripts/build-wasm.sh >/dev/null
+node "$out/js/fe-bench.js" "$out" "$out/fe-eigen-ref" frontend/public/assets

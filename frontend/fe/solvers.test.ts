@@ -1,0 +1,182 @@
+import { describe, expect, it } from 'vitest';
+import { assembleSystem, toCsr } from './assembly';
+import { formatResidual, solveCG } from './cg';
+import { cuthillMckeeOrder, solveCholesky, upperTriples } from './cholesky';
+import { ConvergenceError } from './errors';
+import { factorLdl } from './ldl';
+import { rectangle, tensorMesh } from './testing/grid-mesh';
+import type { CooMap } from './types';
+
+function cooFrom(entries: [number, number, number][]): CooMap {
+  const map: CooMap = new Map();
+  for (const [r, c, v] of entries) {
+    if (!map.has(r)) map.set(r, new Map());
+    map.get(r)!.set(c, v);
+  }
+  return map;
+}
+
+type Solver = (coo: CooMap, F: Float64Array, N: number) => Float64Array;
+const solvers: [string, Solver][] = [
+  ['direct', (coo, F, N) => solveCholesky(coo, F, N)],
+  ['CG', (coo, F, N) => {
+    const { values, colIdx, rowPtr } = toCsr(coo, N);
+    return solveCG(values, colIdx, rowPtr, F, N, 0, 0, () => {});
+  }],
+];
+
+/** 1-D chain with a spring to ground at each end: SPD, banded. */
+function chain(n: number): CooMap {
+  const entries: [number, number, number][] = [];
+  for (let i = 0; i < n; i++) {
+    entries.push([i, i, 4]);
+    if (i > 0) entries.push([i, i - 1, -1]);
+    if (i + 1 < n) entries.push([i, i + 1, -1]);
+  }
+  return cooFrom(entries);
+}
+
+describe.each(solvers)('%s solver', (_, solve) => {
+  const cases: { name: string; coo: CooMap; F: number[]; expected: number[] }[] = [
+    { name: '2·I', coo: cooFrom([[0, 0, 2], [1, 1, 2]]), F: [2, 4], expected: [1, 2] },
+    {
+      name: 'a node with an empty row',
+      coo: cooFrom([[0, 0, 2], [0, 1, -1], [1, 0, -1], [1, 1, 2], [1, 2, -1], [2, 1, -1], [2, 2, 2]]),
+      F: [1, 0, 1, 0],
+      expected: [1, 1, 1, 0],
+    },
+    { name: 'a zero right-hand side', coo: chain(5), F: [0, 0, 0, 0, 0], expected: [0, 0, 0, 0, 0] },
+  ];
+  it.each(cases)('$name', ({ coo, F, expected }) => {
+    const x = solve(coo, Float64Array.from(F), F.length);
+    expected.forEach((value, i) => expect(x[i]).toBeCloseTo(value, 12));
+  });
+});
+
+describe('solveCholesky', () => {
+  // A 30 × 30 conduction grid with its nodes shuffled, as an unlucky numbering would leave them.
+  function shuffledGrid() {
+    const region = rectangle('g', 'm', 0, 290, 0, 290);
+    const coords = Array.from({ length: 30 }, (_, i) => i * 10);
+    const grid = tensorMesh(coords, coords, [region]);
+    const N = grid.nodes.length;
+    const perm = Array.from({ length: N }, (_, i) => i);
+    let seed = 7;
+    for (let i = N - 1; i > 0; i--) {
+      seed = (seed * 16807) % 2147483647;
+      const j = seed % (i + 1);
+      [perm[i], perm[j]] = [perm[j], perm[i]];
+    }
+    const nodes = grid.nodes.map((_, i) => grid.nodes[perm.indexOf(i)]);
+    const triangles = grid.triangles.map((t) => ({ ...t, n0: perm[t.n0], n1: perm[t.n1], n2: perm[t.n2] }));
+    const mesh = { nodes, triangles, getNodeIndex: (x: number, y: number) => perm[grid.getNodeIndex(x, y)] };
+    const bcs = [
+      { id: 'hot', type: 'convective', temperature: 20, filmCoefficient: 8, tag: 'interior', edges: [{ regionId: 'g', edgeIndex: 0 }] },
+      { id: 'cold', type: 'fixed_temp', temperature: -5, filmCoefficient: 0, tag: 'exterior', edges: [{ regionId: 'g', edgeIndex: 2 }] },
+    ];
+    return assembleSystem([region], bcs, [{ id: 'm', conductivity: 0.7 }], mesh);
+  }
+
+  it('orders to well below the fill of the natural numbering, with the same solution', () => {
+    const system = shuffledGrid();
+    const triples = upperTriples(system.cooMap);
+    const natural = factorLdl(triples, system.N);
+    const order = cuthillMckeeOrder(triples, system.N);
+    const ordered = factorLdl(triples, system.N, order);
+    expect(ordered.fill).toBeLessThan(natural.fill / 3);
+    const a = natural.solve(system.F);
+    const b = ordered.solve(system.F);
+    for (let i = 0; i < system.N; i++) expect(b[i]).toBeCloseTo(a[i], 9);
+    const cg = solveCG(system.csr.values, system.csr.colIdx, system.csr.rowPtr, system.F, system.N, 0, 1e-12, () => {});
+    for (let i = 0; i < system.N; i++) expect(cg[i]).toBeCloseTo(b[i], 8);
+  });
+
+  it('answers each right-hand side of one factorisation', () => {
+    const factor = factorLdl(upperTriples(chain(3)), 3);
+    const first = factor.solve([3, 2, 3]);
+    const second = factor.solve([4, -2, 4]);
+    [1, 1, 1].forEach((v, i) => expect(first[i]).toBeCloseTo(v, 12));
+    [1, 0, 1].forEach((v, i) => expect(second[i]).toBeCloseTo(v, 12));
+  });
+});
+
+describe('solveCG', () => {
+  const csr = (coo: CooMap, n: number) => toCsr(coo, n);
+
+  it('converges on 2·I in its first iteration and reports that once', () => {
+    const { values, colIdx, rowPtr } = csr(cooFrom([[0, 0, 2], [1, 1, 2]]), 2);
+    const reports: number[][] = [];
+    const x = solveCG(values, colIdx, rowPtr, [2, 4], 2, 0, 0, (...args) => reports.push(args));
+    expect(Array.from(x)).toEqual([1, 2]);
+    expect(reports).toEqual([[1, 1004, 0]]);
+  });
+
+  it('tests the absolute tolerance only after an update', () => {
+    const { values, colIdx, rowPtr } = csr(cooFrom([[0, 0, 2], [1, 1, 2]]), 2);
+    const reports: number[] = [];
+    solveCG(values, colIdx, rowPtr, [1e-11, 0], 2, 0, 1e-10, (i) => reports.push(i));
+    expect(reports).toEqual([1]);
+  });
+
+  it('reports after iterations 1, 51, 101, … and at convergence', () => {
+    const n = 400;
+    const { values, colIdx, rowPtr } = csr(chainLaplacian(n), n);
+    const b = Float64Array.from({ length: n }, (_, i) => Math.sin(i));
+    const reports: number[] = [];
+    solveCG(values, colIdx, rowPtr, b, n, 0, 1e-9, (i) => reports.push(i));
+    const last = reports[reports.length - 1];
+    const periodic = reports.slice(0, -1);
+    expect(periodic).toEqual(periodic.map((_, k) => 1 + 50 * k));
+    expect(last).toBeGreaterThan(periodic[periodic.length - 1]);
+    expect(periodic.length).toBeGreaterThan(2);
+  });
+
+  it('fails after 2n + 1000 iterations when the limit is 0', () => {
+    const n = 100;
+    // Eigenvalues spread over eight decades: rounding holds CG far from the tolerance.
+    const diagonal: [number, number, number][] = Array.from({ length: n }, (_, i) => [i, i, 1e-8 ** (i / (n - 1))]);
+    const { values, colIdx, rowPtr } = csr(cooFrom(diagonal), n);
+    let failure: unknown;
+    try {
+      solveCG(values, colIdx, rowPtr, new Float64Array(n).fill(1), n, 0, 1e-10, () => {});
+    } catch (error) {
+      failure = error;
+    }
+    expect(failure).toBeInstanceOf(ConvergenceError);
+    const { message, iterations, residual } = failure as ConvergenceError;
+    expect(message).toBe(`CG solver did not converge after 1200 iterations (residual: ${formatResidual(residual)})`);
+    expect(message).toMatch(/\(residual: \d\.\d\de[+-]\d+\)$/);
+    expect(iterations).toBe(1200);
+  });
+
+  it('fails with a breakdown when p·Ap vanishes', () => {
+    const { values, colIdx, rowPtr } = csr(cooFrom([[0, 0, 1], [1, 1, -1]]), 2);
+    try {
+      solveCG(values, colIdx, rowPtr, [1, 1], 2, 0, 0, () => {});
+      expect.unreachable();
+    } catch (error) {
+      expect(error).toBeInstanceOf(ConvergenceError);
+      expect((error as Error).message).toBe('CG solver breakdown at iteration 1: pAp near zero');
+      expect((error as ConvergenceError).iterations).toBe(1);
+      expect((error as ConvergenceError).residual).toBeCloseTo(Math.SQRT2, 12);
+    }
+  });
+
+  it.each([
+    [3.2698e-9, '3.27e-9'],
+    [100, '1.00e+2'],
+    [0.000123456, '1.23e-4'],
+  ])('writes the residual %d as %s', (value, text) => {
+    expect(formatResidual(value)).toBe(text);
+  });
+});
+
+function chainLaplacian(n: number): CooMap {
+  const entries: [number, number, number][] = [];
+  for (let i = 0; i < n; i++) {
+    entries.push([i, i, i === 0 ? 3 : 2]);
+    if (i > 0) entries.push([i, i - 1, -1]);
+    if (i + 1 < n) entries.push([i, i + 1, -1]);
+  }
+  return cooFrom(entries);
+}

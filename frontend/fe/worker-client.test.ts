@@ -1,0 +1,54 @@
+import { describe, expect, it } from 'vitest';
+import type { WorkerReply } from './messages';
+import { SolverWorkerClient, type WorkerPort } from './worker-client';
+
+/** A worker stand-in whose replies the test sends by hand, in any order. */
+function fakePort() {
+  const listeners: Record<string, ((event: never) => void)[]> = { message: [], error: [] };
+  const posted: { id: number; type: string }[] = [];
+  const port: WorkerPort = {
+    postMessage: (message) => posted.push(message as { id: number; type: string }),
+    addEventListener: (type: string, listener: (event: never) => void) => listeners[type].push(listener),
+  };
+  return {
+    port,
+    posted,
+    reply: (data: WorkerReply) => listeners.message.forEach((l) => l({ data } as never)),
+    fail: (message: string) => listeners.error.forEach((l) => l({ message } as never)),
+  };
+}
+
+const regions = [{ id: 'r', materialId: 'm', vertices: [] }];
+
+describe('SolverWorkerClient', () => {
+  it('routes interleaved replies by request id and drops a caller after its final reply', () => {
+    const worker = fakePort();
+    const client = new SolverWorkerClient(worker.port);
+    const a: string[] = [];
+    const b: string[] = [];
+    const idA = client.post({ type: 'mesh', regions }, (r) => a.push(r.type));
+    const idB = client.post({ type: 'mesh', regions }, (r) => b.push(r.type));
+    expect(worker.posted.map((m) => m.id)).toEqual([idA, idB]);
+    expect(idA).not.toBe(idB);
+
+    worker.reply({ id: idB, type: 'mesh-progress', message: 'Generating mesh...' });
+    worker.reply({ id: idA, type: 'mesh-progress', message: 'Generating mesh...' });
+    worker.reply({ id: idB, type: 'error', message: 'Region 0 has fewer than 3 vertices', errorType: 'unknown' });
+    worker.reply({ id: idB, type: 'mesh-progress', message: 'late' });
+    worker.reply({ id: 999, type: 'mesh-progress', message: 'stranger' });
+    expect(a).toEqual(['mesh-progress']);
+    expect(b).toEqual(['mesh-progress', 'error']);
+    expect(client.pendingCount).toBe(1);
+  });
+
+  it('ends every waiting request with an error when the worker fails', async () => {
+    const worker = fakePort();
+    const client = new SolverWorkerClient(worker.port);
+    const pending = [client.request({ type: 'mesh', regions }), client.request({ type: 'mesh', regions })];
+    worker.fail('SyntaxError: bad script');
+    for (const reply of await Promise.all(pending)) {
+      expect(reply).toMatchObject({ type: 'error', errorType: 'unknown', message: 'Solver worker failed: SyntaxError: bad script' });
+    }
+    expect(client.pendingCount).toBe(0);
+  });
+});
