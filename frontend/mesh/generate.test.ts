@@ -1,0 +1,92 @@
+import { beforeAll, describe, expect, it } from 'vitest';
+import { generateMesh, targetArea, VERTEX_BUDGET } from './generate';
+import { loadMesherModule, useMesherSource } from './loader';
+import { builtMesherSource, rect } from './test-support';
+import type { MesherModule } from './types';
+
+let mesher: MesherModule;
+beforeAll(async () => {
+  useMesherSource(builtMesherSource());
+  mesher = await loadMesherModule();
+});
+
+describe('generateMesh', () => {
+  it.each([
+    [5, 0, (Math.sqrt(3) / 4) * 25],
+    [5, 7, 7],
+    [100, 7, 7],
+    [5, -1, (Math.sqrt(3) / 4) * 25],
+  ])('edge %s and maxArea %s mesh to the target area %s', async (edge, maxArea, area) => {
+    expect(targetArea(edge, maxArea)).toBeCloseTo(area, 12);
+    const region = rect(0, 0, 40, 20);
+    const mesh = await generateMesh([region], edge, 0, 20, maxArea);
+    const direct = mesher.triangulate([region], area, 20, VERTEX_BUDGET);
+    expect(mesh.nodes).toEqual(direct.nodes);
+    expect(mesh.triangles).toEqual(direct.triangles);
+  });
+
+  it('ignores the minimum edge length and keys of the regions other than vertices', async () => {
+    const region = { ...rect(0, 0, 10, 10), id: 'r1', materialId: 'm' };
+    const plain = await generateMesh([rect(0, 0, 10, 10)], 2);
+    const withMinimum = await generateMesh([region], 2, 1.5);
+    expect(withMinimum.nodes).toEqual(plain.nodes);
+    expect(withMinimum.triangles).toEqual(plain.triangles);
+  });
+
+  it('finds nodes by rounded coordinates, including those the mesher merged', async () => {
+    const mesh = await generateMesh(
+      [
+        { vertices: [{ x: 12.500000004, y: 0 }, { x: 20, y: 0 }, { x: 20, y: 5 }] },
+        { vertices: [{ x: 0, y: 0 }, { x: -1e-9, y: -5 }, { x: 5, y: -5 }] },
+        { vertices: [{ x: -1e-9, y: 0 }, { x: -5, y: 0 }, { x: -5, y: -5 }] },
+      ],
+      5,
+    );
+    expect(mesh.getNodeIndex(12.5, 0)).toBe(0);
+    expect(mesh.getNodeIndex(12.500000004, 0)).toBe(0);
+    expect(mesh.getNodeIndex(-1e-9, 0)).toBe(3);
+    expect(mesh.getNodeIndex(0, -5)).toBe(4);
+    expect(mesh.nodeMap.get('12.50000000,0.00000000')).toBe(0);
+    expect(() => mesh.getNodeIndex(1, 2)).toThrow(new Error('Node not found at (1, 2)'));
+  });
+
+  it('passes mesher errors on unchanged and gives an empty mesh for no regions', async () => {
+    await expect(generateMesh([rect(0, 0, 1, 1), { vertices: [] }], 1)).rejects.toThrow(
+      new Error('Region 1 has fewer than 3 vertices'),
+    );
+    const empty = await generateMesh([], 1);
+    expect(empty.nodes).toEqual([]);
+    expect(empty.triangles).toEqual([]);
+    expect(empty.budgetExhausted).toBe(false);
+  });
+});
+
+describe('the mesher module', () => {
+  it.each([
+    ['a list', 'regions: expected a list of regions', 5],
+    ['a record', 'regions[0]: expected a record', [7]],
+    ['a vertex list', 'regions[0].vertices: expected a list of points', [{ vertices: {} }]],
+    ['numeric x', 'regions[0].vertices[1].x: expected a number', [{ vertices: [{ x: 0, y: 0 }, { x: '1', y: 0 }] }]],
+    ['numeric y', 'regions[1].vertices[0].y: expected a number', [rect(0, 0, 1, 1), { vertices: [{ x: 0 }] }]],
+  ])('rejects input that is not %s', (_what, message, regions) => {
+    expect(() => mesher.triangulate(regions as never, 1, 20, 10)).toThrow(new TypeError(message));
+  });
+
+  it('reports when the vertex budget ran out', () => {
+    const stopped = mesher.triangulate([rect(0, 0, 10, 10)], 0.001, 20, 30);
+    expect(stopped.budgetExhausted).toBe(true);
+    expect(stopped.nodes.length).toBe(4 + 30);
+    expect(mesher.triangulate([rect(0, 0, 10, 10)], 1, 20, 100000).budgetExhausted).toBe(false);
+  });
+
+  it('stays usable after a failed call', () => {
+    const good = () => mesher.triangulate([rect(0, 0, 3, 2)], 0.5, 20, 1000);
+    const before = good();
+    expect(() => mesher.triangulate([rect(0, 0, 2, 2), rect(1, 1, 3, 3)], 0.5, 20, 1000)).toThrow(/^Region 1: /);
+    expect(() => mesher.triangulate([{ vertices: [{ x: 0, y: 0 }, { x: NaN, y: 0 }, { x: 1, y: 1 }] }], 1, 20, 10))
+      .toThrow(new Error('Region 0: constraint edges failed: NAN'));
+    const tooClose = [rect(0, 0, 1, 1), { vertices: [{ x: -1.5e-8, y: 0 }, { x: 0, y: -1 }, { x: 1, y: -1 }, { x: 1, y: 0 }] }];
+    expect(() => mesher.triangulate(tooClose, 0.1, 20, 100000)).toThrow(/^Mesh refinement failed: /);
+    expect(good()).toEqual(before);
+  });
+});

@@ -1,0 +1,80 @@
+// Records that cross between the page's scripts and the mesher module, and the
+// page-side mesh records built from them. Coordinates are model millimetres.
+
+/** One vertex of an input outline; other keys of the caller's object are not read. */
+export interface InputPoint {
+  x: number;
+  y: number;
+}
+
+/** One region outline as an open ring: the closing edge back to the first vertex is implied. */
+export interface InputRegion {
+  vertices: InputPoint[];
+}
+
+/** A mesh node: the exact coordinates of the first triangulation vertex that opened it. */
+export interface OutputPoint {
+  x: number;
+  y: number;
+}
+
+/** A mesh triangle: node indices counter-clockwise and the index into the caller's region list. */
+export interface OutputTriangle {
+  n0: number;
+  n1: number;
+  n2: number;
+  region_index: number;
+}
+
+/** What the mesher returns; also the shape of a result's mesh and of a stored mesh. */
+export interface TriangulateResult {
+  nodes: OutputPoint[];
+  triangles: OutputTriangle[];
+}
+
+/**
+ * One call's mesh plus whether the refinement stopped because the vertex budget ran out
+ * (the mesh then may miss the angle and area limits).
+ */
+export interface RefinedTriangulation extends TriangulateResult {
+  budgetExhausted: boolean;
+}
+
+/** The loaded mesher module of one context (page or worker). */
+export interface MesherModule {
+  triangulate(
+    regions: readonly InputRegion[],
+    maxArea: number,
+    minAngleDeg: number,
+    maxAddedVertices: number,
+  ): RefinedTriangulation;
+}
+
+/** The result of `generateMesh`. */
+export interface GeneratedMesh {
+  nodes: OutputPoint[];
+  triangles: OutputTriangle[];
+  /** Node index by the 8-decimal key "x,y" of its coordinates. */
+  nodeMap: Map<string, number>;
+  /** Throws "Node not found at (x, y)" for a point that is no node. */
+  getNodeIndex(x: number, y: number): number;
+  /** True when the refinement stopped at the vertex budget. */
+  budgetExhausted: boolean;
+}
+
+/** Quality figures of one mesh; angles in degrees. */
+export interface MeshQuality {
+  minAngle: number;
+  maxAngle: number;
+  avgAngle: number;
+  maxAspectRatio: number;
+  badTriangles: number;
+  totalTriangles: number;
+}
+
+/** The editor's preview mesh: the worker's mesh with the smallest angle of each triangle (degrees). */
+export interface PreviewMesh {
+  nodes: OutputPoint[];
+  triangles: Pick<OutputTriangle, 'n0' | 'n1' | 'n2'>[];
+  triMinAngles: number[];
+}
