@@ -1,0 +1,56 @@
+// The file-system scope: the places the page's file commands may touch. It
+// starts empty and only grows, through the user's own dialog choices and
+// drops. Every path is resolved (".." folded, symbolic links followed, a file
+// that does not exist yet taken through its parent) before it is matched, and
+// the file commands work on the resolved path so that what was checked is
+// what is opened.
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vandrel::permissions {
+
+// A path that cannot be resolved (relative, a loop of links, a system error).
+class ScopeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The absolute, link-free form of `path`, which need not exist. Throws ScopeError.
+std::filesystem::path resolve_path(std::string_view path);
+
+// "forbidden path: {path}".
+std::string forbidden_path_message(std::string_view path);
+
+enum class DirectoryDepth { DirectEntries, Recursive };
+
+// Thread-safe: drops arrive on the main thread, file commands elsewhere.
+class FsScope {
+ public:
+  // The add operations throw ScopeError when the path cannot be resolved.
+  void allow_file(std::string_view path);
+  void allow_directory(std::string_view path, DirectoryDepth depth);
+  // A dropped path: a regular file (links followed) as that file, anything
+  // else, including a path whose kind cannot be read, as a whole tree.
+  void allow_dropped(std::string_view path);
+
+  // The resolved path when the scope allows `path`, otherwise the refusal
+  // text for the page.
+  std::variant<std::filesystem::path, std::string> check(std::string_view path) const;
+
+  std::vector<std::string> patterns() const;
+
+ private:
+  void add_pattern(std::string pattern);
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> patterns_;
+};
+
+}  // namespace vandrel::permissions

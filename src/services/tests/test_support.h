@@ -1,0 +1,59 @@
+// Shared pieces of the service tests: a window without GTK, a private folder,
+// and a synchronous way to collect one answer.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+
+#include "framework/request.h"
+#include "framework/window.h"
+
+namespace vandrel::services::testing {
+
+class FakeWindow final : public Window {
+ public:
+  const std::string& label() const override { return label_; }
+  GtkWindow* gtk_window() const override { return nullptr; }
+  WebKitWebView* web_view() const override { return nullptr; }
+  bool set_icon(GdkPixbuf*) override { return false; }
+
+ private:
+  std::string label_ = "main";
+};
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string templ = (std::filesystem::temp_directory_path() / "vandrel-services-XXXXXX").string();
+    path_ = std::filesystem::canonical(mkdtemp(templ.data()));
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  std::string operator/(const std::string& relative) const { return (path_ / relative).string(); }
+  void write(const std::string& relative, const std::string& text) const {
+    std::ofstream(path_ / relative, std::ios::binary) << text;
+  }
+  std::string read(const std::string& relative) const {
+    std::ifstream in(path_ / relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A reply whose answer the test waits for.
+struct AnswerSlot {
+  std::shared_ptr<std::promise<Answer>> promise = std::make_shared<std::promise<Answer>>();
+  std::future<Answer> future = promise->get_future();
+  Reply reply{[p = promise](Answer answer) { p->set_value(std::move(answer)); }};
+  Answer get() { return future.get(); }
+};
+
+}  // namespace vandrel::services::testing
