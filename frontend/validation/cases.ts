@@ -17,7 +17,8 @@ export interface Case2Model extends SolverModel {
   referenceTemperatures: ReferencePoint[];
 }
 
-function rectangle(id: string, materialId: string, x0: number, x1: number, y0: number, y1: number): SolverRegion {
+/** An axis-aligned rectangle region, corners counter-clockwise from (x0, y0). */
+export function rectangle(id: string, materialId: string, x0: number, x1: number, y0: number, y1: number): SolverRegion {
   return {
     id,
     materialId,

@@ -74,15 +74,4 @@ export function tensorMesh(xs: readonly number[], ys: readonly number[], regions
   return withNodeIndex(nodes, triangles);
 }
 
-export function rectangle(id: string, materialId: string, x0: number, x1: number, y0: number, y1: number): SolverRegion {
-  return {
-    id,
-    materialId,
-    vertices: [
-      { x: x0, y: y0 },
-      { x: x1, y: y0 },
-      { x: x1, y: y1 },
-      { x: x0, y: y1 },
-    ],
-  };
-}
+export { rectangle } from '../../validation/cases';
