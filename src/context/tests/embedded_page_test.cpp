@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "context/embedded_assets.h"
+#include "framework/page_protocol.h"
+#include "page_files.h"
+
+namespace vandrel {
+namespace {
+
+class BuiltPage : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::filesystem::path(VANDREL_PAGE_DIR) / "index.html"))
+      GTEST_SKIP() << "the page is not built (npx vite build)";
+  }
+};
+
+TEST_F(BuiltPage, EveryBuiltFileComesBackByteForByte) {
+  const auto files = testing_support::read_page_dir(VANDREL_PAGE_DIR);
+  ASSERT_EQ(EMBEDDED_ASSETS.entries.size(), files.size());
+  for (const auto& [key, bytes] : files) {
+    auto unpacked = get_asset(EMBEDDED_ASSETS, key);
+    ASSERT_TRUE(unpacked) << key;
+    EXPECT_TRUE(*unpacked == bytes) << key;
+  }
+}
+
+TEST_F(BuiltPage, RootServesTheIndexPageAsHtml) {
+  auto key = resolve_asset_key(EMBEDDED_ASSETS, normalise_request_path("/"));
+  ASSERT_TRUE(key);
+  EXPECT_EQ(*key, "/index.html");
+  EXPECT_EQ(content_type_for(*key), "text/html");
+}
+
+}  // namespace
+}  // namespace vandrel

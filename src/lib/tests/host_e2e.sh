@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# End-to-end runs of the host under a virtual display.
+#   host_e2e.sh probe <probe host>      the probe page's findings, storage across two starts
+#   host_e2e.sh window <vandrel>        the application window: title, size, centring, screenshot
+#   host_e2e.sh no-display <vandrel>    start-up without a display ends with status 101
+set -uo pipefail
+mode=$1
+exe=$2
+title='Vandrel — 2D Heat Transfer Analysis'
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [[ $mode != inner-* ]]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  export E2E_WORK=$work HOME=$work/home XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache \
+    XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run VANDREL_PROBE_DOWNLOADS=$work/downloads
+  mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$VANDREL_PROBE_DOWNLOADS"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  if [[ $mode == no-display ]]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY "$exe" >"$work/out" 2>"$work/err"
+    rc=$?
+    cat "$work/err" >&2
+    [[ $rc == 101 ]] || fail "exit status $rc, expected 101"
+    grep -q 'error while running the application: cannot open the display' "$work/err" || fail "no failure line"
+    echo "PASS"
+    exit 0
+  fi
+  xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "inner-$mode" "$exe"
+  exit $?
+fi
+
+work=$E2E_WORK
+pid=
+
+# Starts the host, output in $work/out.$1 and $work/err.$1.
+start_host() {
+  "$exe" >"$work/out.$1" 2>"$work/err.$1" &
+  pid=$!
+}
+
+stop_host() {
+  kill -TERM "$pid" 2>/dev/null
+  local waited=0
+  while kill -0 "$pid" 2>/dev/null && ((waited < 200)); do sleep 0.1; ((waited++)); done
+  if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fail "the host did not close on SIGTERM"; fi
+  wait "$pid"
+  local rc=$?
+  [[ $rc == 0 ]] || fail "exit status $rc after closing, expected 0"
+}
+
+wait_for_probe() {
+  local waited=0
+  until grep -q '^PROBE ' "$work/out.$1"; do
+    kill -0 "$pid" 2>/dev/null || { cat "$work/err.$1" >&2; fail "the host ended early"; }
+    ((waited++ < 900)) || { cat "$work/err.$1" >&2; fail "no probe answer"; }
+    sleep 0.1
+  done
+  grep '^PROBE ' "$work/out.$1" | head -1 | cut -c7- >"$work/probe.$1.json"
+}
+
+check_window() {
+  local wid
+  wid=$(xdotool search --sync --onlyvisible --name "^${title}\$" | head -1)
+  [[ -n $wid ]] || fail "no window titled '$title'"
+  local info
+  info=$(xwininfo -id "$wid")
+  local width height x y
+  width=$(awk '/Width:/ {print $2}' <<<"$info")
+  height=$(awk '/Height:/ {print $2}' <<<"$info")
+  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  [[ $width == 1280 && $height == 800 ]] || fail "window is ${width}x${height}, expected 1280x800"
+  [[ $x == 160 && $y == 100 ]] || fail "window at $x,$y, expected centred at 160,100"
+  sleep "${1:-1}"
+  import -window "$wid" "$work/shot.png" || fail "no screenshot"
+  [[ -n ${VANDREL_E2E_SHOT:-} ]] && cp "$work/shot.png" "$VANDREL_E2E_SHOT"
+  # An unpainted or blank window is one flat colour; a drawn page has many
+  # (text edges alone give dozens).
+  local colours
+  colours=$(convert "$work/shot.png" -format '%k' info:)
+  ((colours >= 16)) || fail "the screenshot is blank ($colours colours)"
+  echo "window ${width}x${height} at $x,$y, screenshot with $colours colours"
+}
+
+case $mode in
+  inner-window)
+    start_host 1
+    check_window 4
+    grep -i 'error' "$work/err.1" >&2
+    stop_host
+    ;;
+  inner-probe)
+    start_host 1
+    wait_for_probe 1
+    check_window 0.5
+    stop_host
+    start_host 2
+    wait_for_probe 2
+    stop_host
+    grep -q 'dropped a page request with a wrong invoke key' "$work/err.1" || fail "no diagnostic for the wrong key"
+    node "$(dirname "$0")/check_probe.mjs" "$work/probe.1.json" "$work/probe.2.json" "$work/downloads" ||
+      fail "the probe page's findings differ"
+    ;;
+  *) fail "unknown mode $mode" ;;
+esac
+echo "PASS"

@@ -1,0 +1,3 @@
+import { twice } from './shared.js';
+
+self.onmessage = (event) => self.postMessage(twice(event.data));
