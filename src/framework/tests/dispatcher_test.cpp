@@ -3,21 +3,13 @@
 #include <future>
 
 #include "framework/dispatcher.h"
+#include "framework/testing/fake_window.h"
 #include "framework/window.h"
 
 namespace vandrel {
 namespace {
 
-class FakeWindow final : public Window {
- public:
-  const std::string& label() const override { return label_; }
-  GtkWindow* gtk_window() const override { return nullptr; }
-  WebKitWebView* web_view() const override { return nullptr; }
-  bool set_icon(GdkPixbuf*) override { return false; }
-
- private:
-  std::string label_ = "main";
-};
+using test_support::FakeWindow;
 
 class EchoService final : public Service {
  public:

@@ -10,20 +10,12 @@
 #include <string>
 
 #include "framework/request.h"
+#include "framework/testing/fake_window.h"
 #include "framework/window.h"
 
 namespace vandrel::services::testing {
 
-class FakeWindow final : public Window {
- public:
-  const std::string& label() const override { return label_; }
-  GtkWindow* gtk_window() const override { return nullptr; }
-  WebKitWebView* web_view() const override { return nullptr; }
-  bool set_icon(GdkPixbuf*) override { return false; }
-
- private:
-  std::string label_ = "main";
-};
+using vandrel::test_support::FakeWindow;
 
 class TempFolder {
  public:
