@@ -37,11 +37,22 @@ describe('solveCGWebGPU without GPU work', () => {
   test.each([
     { rhs: [0, 0, 0], tolerance: 0 },
     { rhs: [1e-11, 0, 0], tolerance: 0 },
+    { rhs: [1e-11, 0, 0], tolerance: Number.NaN },
+    { rhs: [1e-11, 0, 0], tolerance: undefined },
     { rhs: [1e-3, 0, 0], tolerance: 1e-2 },
   ])('a right-hand side $rhs below tolerance $tolerance answers zeros after the device request', async ({ rhs, tolerance }) => {
     const { gpu, adapter, device } = fakeGpu();
     const x = await solveCGWebGPU(identity.values, identity.colIdx, identity.rowPtr, rhs, 3, 0, tolerance, () => {}, gpu);
     expect(Array.from(x)).toEqual([0, 0, 0]);
+    expect(adapter.requestDevice).toHaveBeenCalledOnce();
+    expect(device.createBuffer).not.toHaveBeenCalled();
+    expect(device.destroy).toHaveBeenCalledOnce();
+  });
+
+  test('no unknowns answer an empty solution after the device request', async () => {
+    const { gpu, adapter, device } = fakeGpu();
+    const x = await solveCGWebGPU([], [], [0], [], 0, 0, 0, () => {}, gpu);
+    expect(x).toEqual(new Float64Array(0));
     expect(adapter.requestDevice).toHaveBeenCalledOnce();
     expect(device.createBuffer).not.toHaveBeenCalled();
     expect(device.destroy).toHaveBeenCalledOnce();

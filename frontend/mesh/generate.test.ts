@@ -48,6 +48,8 @@ describe('generateMesh', () => {
     expect(mesh.getNodeIndex(0, -5)).toBe(4);
     expect(mesh.nodeMap.get('12.50000000,0.00000000')).toBe(0);
     expect(() => mesh.getNodeIndex(1, 2)).toThrow(new Error('Node not found at (1, 2)'));
+    // The mesher's merge key maps NaN to 0; a lookup must not answer the node at the origin.
+    expect(() => mesh.getNodeIndex(NaN, 0)).toThrow(new Error('Node not found at (NaN, 0)'));
   });
 
   it('passes mesher errors on unchanged and gives an empty mesh for no regions', async () => {

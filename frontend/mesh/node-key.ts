@@ -1,7 +1,8 @@
 // The text key under which a mesh indexes its nodes. It is built from the
 // mesher's own merge key (round(v·1e8), halves away from zero, saturated to
 // the signed 64-bit range), so two points are one key exactly when the
-// mesher made them one node; -1e-9 and 0 share "0.00000000".
+// mesher made them one node; -1e-9 and 0 share "0.00000000". A NaN
+// coordinate is written "NaN": no node has one, so it must find none.
 
 const SCALE = 1e8;
 const INT64_LIMIT = 2 ** 63;
@@ -30,6 +31,10 @@ function fixed8(key: number): string {
   return `${negative ? '-' : ''}${digits.slice(0, -8)}.${digits.slice(-8)}`;
 }
 
+function keyText(value: number): string {
+  return Number.isNaN(value) ? 'NaN' : fixed8(mergeKeyComponent(value));
+}
+
 export function nodeKey(x: number, y: number): string {
-  return `${fixed8(mergeKeyComponent(x))},${fixed8(mergeKeyComponent(y))}`;
+  return `${keyText(x)},${keyText(y)}`;
 }
