@@ -36,12 +36,17 @@ describe('createDefaultProject', () => {
       activeLayerId: 'layer-1',
       psiDimensionSystem: 'internal',
     });
-    expect(p.layers.map((l) => [l.id, l.name, l.color, l.materialId])).toEqual([
-      ['layer-1', 'Wood', '#8B6914', 'wood'],
-      ['layer-2', 'Glass', '#88CCEE', 'glass'],
-      ['layer-3', 'Insulation', '#FFD700', 'insulation'],
-      ['layer-4', 'Air', '#D0E8FF', 'air'],
+    expect(p.layers.map((l) => [l.id, l.name, l.visible, l.calcActive, l.color, l.materialId])).toEqual([
+      ['layer-1', 'Wood', true, true, '#8B6914', 'wood'],
+      ['layer-2', 'Glass', true, true, '#88CCEE', 'glass'],
+      ['layer-3', 'Insulation', true, true, '#FFD700', 'insulation'],
+      ['layer-4', 'Air', true, true, '#D0E8FF', 'air'],
     ]);
+    expect(p.regions).toEqual([]);
+    expect(p.materials).toEqual([]);
+    expect(p.boundaryConditions).toEqual([]);
+    expect(p.psiComponents).toEqual([]);
+    expect(p.groups).toEqual([]);
     expect(p.sheets[0]).toMatchObject({ name: 'Sheet 1', paperSize: 'A4', orientation: 'landscape', viewports: [], annotations: [], titleBlock: null });
   });
 });

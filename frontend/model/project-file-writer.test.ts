@@ -168,4 +168,11 @@ describe('write then read', () => {
     const parsed = JSON.parse(formatProjectFile(writeProjectFile(createDefaultProject(), { ...results(1), u_factor: Number.NaN })));
     expect(readResults(parsed)?.u_factor).toBeNull();
   });
+
+  test('a non-finite temperature or flux component comes back as null and keeps the solution', () => {
+    const r = { ...results(1), temperatures: [0, Number.NaN, 20], heat_fluxes: [{ qx: Number.POSITIVE_INFINITY, qy: -2 }] };
+    const back = readResults(JSON.parse(formatProjectFile(writeProjectFile(createDefaultProject(), r))));
+    expect(back?.temperatures).toEqual([0, null, 20]);
+    expect(back?.heat_fluxes).toEqual([{ qx: null, qy: -2 }]);
+  });
 });

@@ -32,16 +32,19 @@ export function createGroupResultsMap<T>(): Record<string, T> {
 // Non-finite numbers are written as null; they come back as null.
 const numberOrNull = (value: unknown): number | null => (typeof value === 'number' ? value : null);
 
-function pairOfNumbers(value: unknown): [number, number] | null {
+const isNumberOrNull = (value: unknown): boolean => value === null || typeof value === 'number';
+
+function pairOfNumbers(value: unknown, accept: (v: unknown) => boolean = (v) => typeof v === 'number'): [number, number] | null {
   if (!Array.isArray(value) || value.length < 2) return null;
   const [a, b] = value as unknown[];
-  return typeof a === 'number' && typeof b === 'number' ? [a, b] : null;
+  return accept(a) && accept(b) ? [a as number, b as number] : null;
 }
 
+// A flux component that was not finite was written as null, like a temperature; it stays null.
 function readFluxes(list: unknown[]): FluxVector[] | null {
   const fluxes: FluxVector[] = [];
   for (const entry of list) {
-    const pair = pairOfNumbers(entry);
+    const pair = pairOfNumbers(entry, isNumberOrNull);
     if (!pair) return null;
     fluxes.push({ qx: pair[0], qy: pair[1] });
   }
@@ -91,7 +94,7 @@ function readResultsObject(value: unknown): Results | null {
 
   const nodes = readNodes(nodeList);
   if (!nodes || temperatures.length !== nodes.length) return null;
-  if (!temperatures.every((t) => t === null || typeof t === 'number')) return null;
+  if (!temperatures.every(isNumberOrNull)) return null;
   const triangles = readTriangles(triangleList, nodes.length);
   const fluxes = readFluxes(heatFluxes);
   if (!triangles || !fluxes || fluxes.length !== triangles.length) return null;
