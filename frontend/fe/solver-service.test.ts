@@ -204,6 +204,16 @@ describe('the GPU road', () => {
     const { client } = connect();
     const final = await client.request({ type: 'postprocess', temperatures: [1, 2, 3], regions, bcs, materials, meshSettings: projectSettings });
     expect(final).toMatchObject({ type: 'error', errorType: 'unknown', message: 'Temperatures do not match the mesh: expected 45 values, got 3' });
+    // The GPU solver's own Float64Array of the right count is as good as a plain list.
+    const typed = await client.request({
+      type: 'postprocess',
+      temperatures: new Float64Array(45).fill(10) as unknown as number[],
+      regions,
+      bcs,
+      materials,
+      meshSettings: projectSettings,
+    });
+    expect(typed).toMatchObject({ type: 'solve-result', min_temp: 10, max_temp: 10 });
   });
 
   function cholesky() {

@@ -158,8 +158,11 @@ export function createSolverService(mesher: MesherApi, send: ReplySink): SolverS
   async function runPostprocess(id: number, request: PostprocessRequestBody): Promise<void> {
     const mesh = await meshForProject(request);
     // Temperatures from another mesh would be read against the wrong nodes.
-    if (!Array.isArray(request.temperatures) || request.temperatures.length !== mesh.nodes.length) {
-      const count = Array.isArray(request.temperatures) ? request.temperatures.length : 0;
+    // A GPU result may arrive as the solver's own Float64Array rather than a plain list.
+    const values: unknown = request.temperatures;
+    const listLike = Array.isArray(values) || (ArrayBuffer.isView(values) && !(values instanceof DataView));
+    const count = listLike ? (values as ArrayLike<number>).length : 0;
+    if (count !== mesh.nodes.length) {
       throw new Error(`Temperatures do not match the mesh: expected ${mesh.nodes.length} values, got ${count}`);
     }
     const temperatures = Float64Array.from(request.temperatures);

@@ -94,19 +94,25 @@ async function chooseSolver(env: ValidationEnvironment, solver: string): Promise
   return 'Cholesky';
 }
 
-async function solveWith(env: ValidationEnvironment, label: SolverLabel, system: AssembledSystem): Promise<Float64Array> {
-  if (label === 'Cholesky') return solveCholesky(system.cooMap, system.F, system.N);
+type SystemSolver = (system: AssembledSystem) => Float64Array | Promise<Float64Array>;
+
+/** The solve step of a label, its module loaded beforehand so that loading is not timed as solving. */
+async function solverFor(env: ValidationEnvironment, label: SolverLabel): Promise<SystemSolver> {
+  if (label === 'Cholesky') return (system) => solveCholesky(system.cooMap, system.F, system.N);
   const solve = label === 'WebGPU' ? await env.loadWebGPUSolver() : await env.loadCGSolver();
-  const { values, colIdx, rowPtr } = system.csr;
-  return solve(values, colIdx, rowPtr, system.F, system.N, 10000, 1e-10, () => {});
+  return (system) => {
+    const { values, colIdx, rowPtr } = system.csr;
+    return solve(values, colIdx, rowPtr, system.F, system.N, 10000, 1e-10, () => {});
+  };
 }
 
 /** Meshes at 5 mm with a 20° angle limit, assembles, and times the solve step alone. */
 async function solveCase(env: ValidationEnvironment, label: SolverLabel, model: ReturnType<typeof buildCase1>) {
   const mesh = await env.generateMesh(model.regions, 5, 0, 20, 0);
   const system = assembleSystem(model.regions, model.bcs, model.materials, mesh);
+  const solve = await solverFor(env, label);
   const started = performance.now();
-  const temperatures = await solveWith(env, label, system);
+  const temperatures = await solve(system);
   const solveTimeMs = performance.now() - started;
   return { mesh, temperatures, solveTimeMs };
 }

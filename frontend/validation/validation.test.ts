@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { solveCG } from '../fe/cg';
 import { assembleSystem } from '../fe/assembly';
 import { solveCholesky } from '../fe/cholesky';
@@ -117,6 +117,25 @@ describe('runValidationIn', () => {
     expect(case2.deviation).toBeCloseTo((7 / 9) * 100, 12);
     expect(case2.temperaturePoints.filter((p) => p.pass).map((p) => p.label)).toEqual(['F', 'G']);
     expect(report.allPass).toBe(false);
+  });
+
+  it('times the solve step alone, not the loading of the solver module', async () => {
+    let clock = 0;
+    const now = vi.spyOn(performance, 'now').mockImplementation(() => clock);
+    try {
+      const { env } = environment(true);
+      env.loadCGSolver = async () => {
+        clock += 1000;
+        return (v, c, r, F, N) => {
+          clock += 5;
+          return solveCG(v, c, r, F, N, 100000, 1e-10, () => {});
+        };
+      };
+      const report = await runValidationIn(env, 'cg');
+      expect(report.results.map((r) => r.solveTimeMs)).toEqual([5, 5]);
+    } finally {
+      now.mockRestore();
+    }
   });
 
   it('rejects as a whole on the first failure', async () => {
