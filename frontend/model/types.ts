@@ -325,15 +325,8 @@ export interface FileSheet {
   titleBlock: TitleBlock | null;
 }
 
-export interface FileGroup {
-  id: string;
-  name: string;
-  regionIds: string[];
-  bcIds: string[];
-  origin: Point2D;
-  sourceFile: string;
-  psiComponents?: PsiComponent[];
-}
+// A group is stored exactly as it is held.
+export type FileGroup = Group;
 
 export interface FileResults {
   temperatures: number[];

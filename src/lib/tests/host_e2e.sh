@@ -11,12 +11,10 @@ title='Vandrel — 2D Heat Transfer Analysis'
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [[ $mode != inner-* ]]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  export E2E_WORK=$work HOME=$work/home XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache \
-    XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run VANDREL_PROBE_DOWNLOADS=$work/downloads
-  mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$VANDREL_PROBE_DOWNLOADS"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  source "$(dirname "$0")/../../framework/testing/private_session.sh"
+  private_session
+  export VANDREL_PROBE_DOWNLOADS=$work/downloads
+  mkdir -p "$VANDREL_PROBE_DOWNLOADS"
   if [[ $mode == no-display ]]; then
     env -u DISPLAY -u WAYLAND_DISPLAY "$exe" >"$work/out" 2>"$work/err"
     rc=$?

@@ -15,13 +15,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [[ $mode != inner-* ]]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  export E2E_WORK=$work HOME=$work/home XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache \
-    XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run TMPDIR=$work/tmp
-  mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" \
-    "$work/models" "$work/out" "$work/drawings" "$work/bin"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  source "$here/../../framework/testing/private_session.sh"
+  private_session
+  export TMPDIR=$work/tmp
+  mkdir -p "$TMPDIR" "$work/models" "$work/out" "$work/drawings" "$work/bin"
   xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "inner-$mode" "$exe"
   exit $?
 fi
