@@ -4,6 +4,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh || { echo "0 passed, 1 failed"; exit 1; }
+# Browser tests run against a test build: the same page plus test-only handles.
+npx vite build --mode test --outDir ../dist-test --logLevel warn || { echo "0 passed, 1 failed"; exit 1; }
 
 results=build/test-results
 rm -rf "$results"; mkdir -p "$results"

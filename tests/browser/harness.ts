@@ -1,11 +1,13 @@
-// Serves dist/ on loopback and drives Debian's chromium with playwright-core
-// (which gives each launch a fresh temporary profile).
+// Serves the test build (dist-test/, or VANDREL_DIST) on loopback and drives
+// Debian's chromium with playwright-core (which gives each launch a fresh
+// temporary profile). The test build is the shipping build plus the test-only
+// handles that `import.meta.env.MODE === 'test'` guards.
 import { createServer, type Server } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
 
-const DIST = resolve(import.meta.dirname, '../../dist');
+const DIST = resolve(process.env.VANDREL_DIST ?? resolve(import.meta.dirname, '../../dist-test'));
 
 const CONTENT_TYPES: Record<string, string> = {
   '.html': 'text/html; charset=utf-8',
