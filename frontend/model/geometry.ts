@@ -116,6 +116,28 @@ export function intersectPolygons(a: readonly Point2D[], b: readonly Point2D[]):
   return usedResult(polygonClipping.intersection(toLibraryPolygon(a), toLibraryPolygon(b)));
 }
 
+export type BooleanOperation = 'union' | 'difference' | 'intersection';
+
+/**
+ * What the library's result of an operation is made of, before only the outer ring of its first
+ * piece is kept: nothing, one outline without holes, several pieces, or one piece with holes.
+ * Only "one" survives the used-result rule without losing part of the shape.
+ */
+export type OutlineShape = 'empty' | 'one' | 'several' | 'holed';
+
+const LIBRARY_OPERATIONS = {
+  union: polygonClipping.union,
+  difference: polygonClipping.difference,
+  intersection: polygonClipping.intersection,
+} as const;
+
+export function booleanResultShape(operation: BooleanOperation, a: readonly Point2D[], b: readonly Point2D[]): OutlineShape {
+  const result = LIBRARY_OPERATIONS[operation](toLibraryPolygon(a), toLibraryPolygon(b));
+  if (result.length === 0) return 'empty';
+  if (result.length > 1) return 'several';
+  return result[0].length > 1 ? 'holed' : 'one';
+}
+
 export interface SplitResult {
   aOnly: Point2D[];
   bOnly: Point2D[];
