@@ -23,14 +23,17 @@ export class GridRenderer {
       : light ? 'rgba(0,0,0,0.1)' : 'rgba(255,255,255,0.08)';
     ctx.lineWidth = 1;
     ctx.beginPath();
+    // Counted from a whole multiple of size, by index, so long runs do not drift.
+    const x0 = Math.floor(topLeft.x / size) * size;
     const xEnd = Math.ceil(bottomRight.x / size) * size;
-    for (let x = Math.floor(topLeft.x / size) * size; x <= xEnd; x += step) {
+    for (let i = 0, x = x0; x <= xEnd; x = x0 + ++i * step) {
       const sx = Math.round(viewport.worldToScreen(x, 0).x) + 0.5;
       ctx.moveTo(sx, 0);
       ctx.lineTo(sx, height);
     }
+    const y0 = Math.floor(bottomRight.y / size) * size;
     const yEnd = Math.ceil(topLeft.y / size) * size;
-    for (let y = Math.floor(bottomRight.y / size) * size; y <= yEnd; y += step) {
+    for (let i = 0, y = y0; y <= yEnd; y = y0 + ++i * step) {
       const sy = Math.round(viewport.worldToScreen(0, y).y) + 0.5;
       ctx.moveTo(0, sy);
       ctx.lineTo(width, sy);

@@ -1,0 +1,117 @@
+// Group boxes, overlap hatching, the overlap badge and the tool preview.
+
+import type { Group, Point2D, Region, RegionOverlap } from '../../model/types';
+import { themeColor, type ThemeReader } from '../../results/theme';
+import type { ScreenPoint, ViewTransform } from '../../results/view-transform';
+import { indexById, tracePolygon } from './drawable';
+
+const GROUP_COLOR = '#ffaa00';
+const GROUP_MARGIN_MM = 4;
+const HATCH_SPACING = 6;
+const PREVIEW_FALLBACK_GREEN = '#4ade80';
+
+export function renderGroups(ctx: CanvasRenderingContext2D, viewport: ViewTransform, groups: readonly Group[], regions: readonly Region[]): void {
+  const regionsById = indexById(regions);
+  for (const group of groups) {
+    let minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
+    for (const id of group.regionIds) {
+      const region = regionsById.get(id);
+      if (!region || region.vertices.length < 3) continue;
+      for (const v of region.vertices) {
+        minX = Math.min(minX, v.x);
+        minY = Math.min(minY, v.y);
+        maxX = Math.max(maxX, v.x);
+        maxY = Math.max(maxY, v.y);
+      }
+    }
+    if (minX > maxX) continue;
+    const topLeft = viewport.worldToScreen(minX - GROUP_MARGIN_MM, maxY + GROUP_MARGIN_MM);
+    const bottomRight = viewport.worldToScreen(maxX + GROUP_MARGIN_MM, minY - GROUP_MARGIN_MM);
+    ctx.setLineDash([6, 4]);
+    ctx.strokeStyle = GROUP_COLOR;
+    ctx.lineWidth = 1.5;
+    ctx.strokeRect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+    ctx.setLineDash([]);
+
+    ctx.font = '10px monospace';
+    const width = ctx.measureText(group.name).width;
+    ctx.fillStyle = 'rgba(15, 15, 26, 0.8)';
+    ctx.fillRect(topLeft.x, topLeft.y - 16, width + 8, 14);
+    ctx.fillStyle = GROUP_COLOR;
+    ctx.textAlign = 'left';
+    ctx.textBaseline = 'middle';
+    ctx.fillText(group.name, topLeft.x + 4, topLeft.y - 9);
+  }
+}
+
+export function renderOverlaps(ctx: CanvasRenderingContext2D, viewport: ViewTransform, overlaps: readonly RegionOverlap[]): void {
+  for (const overlap of overlaps) {
+    const polygon = overlap.overlapPolygon;
+    if (polygon.length < 3) continue;
+    tracePolygon(ctx, viewport, polygon);
+    ctx.fillStyle = 'rgba(255, 50, 50, 0.35)';
+    ctx.fill();
+
+    const screen = polygon.map((p) => viewport.worldToScreen(p.x, p.y));
+    const xs = screen.map((p) => p.x);
+    const ys = screen.map((p) => p.y);
+    const minX = Math.min(...xs), maxX = Math.max(...xs), minY = Math.min(...ys), maxY = Math.max(...ys);
+    ctx.save();
+    ctx.clip();
+    ctx.strokeStyle = 'rgba(255, 50, 50, 0.6)';
+    ctx.lineWidth = 1;
+    ctx.beginPath();
+    const rise = maxY - minY;
+    // Lines at 45°: each runs up-right from the bottom edge; start far enough left to cover the box.
+    for (let x = minX - rise; x <= maxX; x += HATCH_SPACING) {
+      ctx.moveTo(x, maxY);
+      ctx.lineTo(x + rise, minY);
+    }
+    ctx.stroke();
+    ctx.restore();
+
+    tracePolygon(ctx, viewport, polygon);
+    ctx.strokeStyle = '#FF3333';
+    ctx.lineWidth = 2;
+    ctx.stroke();
+  }
+}
+
+export function renderOverlapBadge(ctx: CanvasRenderingContext2D, cursor: ScreenPoint, count: number): void {
+  const text = `${count}×`;
+  ctx.font = 'bold 11px monospace';
+  const width = ctx.measureText(text).width;
+  ctx.fillStyle = 'rgba(15, 15, 26, 0.9)';
+  ctx.fillRect(cursor.x + 13, cursor.y - 25, width + 6, 16);
+  ctx.strokeStyle = GROUP_COLOR;
+  ctx.lineWidth = 1;
+  ctx.strokeRect(cursor.x + 13, cursor.y - 25, width + 6, 16);
+  ctx.fillStyle = GROUP_COLOR;
+  ctx.textAlign = 'left';
+  ctx.textBaseline = 'middle';
+  ctx.fillText(text, cursor.x + 16, cursor.y - 17);
+}
+
+export function renderPreview(
+  ctx: CanvasRenderingContext2D,
+  viewport: ViewTransform,
+  points: readonly Point2D[],
+  closed: boolean,
+  theme: ThemeReader,
+): void {
+  if (points.length === 0) return;
+  const green = themeColor(theme, '--green', PREVIEW_FALLBACK_GREEN);
+  tracePolygon(ctx, viewport, points, closed);
+  ctx.setLineDash([6, 3]);
+  ctx.strokeStyle = green;
+  ctx.lineWidth = 1.5;
+  ctx.stroke();
+  ctx.setLineDash([]);
+  ctx.fillStyle = green;
+  for (const p of points) {
+    const s = viewport.worldToScreen(p.x, p.y);
+    ctx.beginPath();
+    ctx.arc(s.x, s.y, 3, 0, Math.PI * 2);
+    ctx.fill();
+  }
+}

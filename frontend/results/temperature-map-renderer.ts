@@ -1,0 +1,94 @@
+// The temperature map on the 2-D canvas (one flat colour per triangle, used
+// while the GPU view is unavailable) and the colour legend.
+
+import type { Results } from '../model/types';
+import { temperatureColor } from './color-scale';
+import { drawFrsiMarker } from './frsi-marker';
+import { colorRange, type ScaleOptions } from './scale-options';
+import { documentTheme, themeColor, type ThemeReader } from './theme';
+import type { ViewTransform } from './view-transform';
+
+const MESH_LINE = 'rgba(255,255,255,0.15)';
+const LEGEND_LABELS = 6;
+
+export class TemperatureMapRenderer {
+  constructor(private readonly theme: ThemeReader = documentTheme) {}
+
+  /** `withFrsiMarker` false when the caller draws the marker as a layer of its own. */
+  render(
+    ctx: CanvasRenderingContext2D,
+    viewport: ViewTransform,
+    results: Results,
+    scaleOptions: ScaleOptions,
+    showMesh = true,
+    withFrsiMarker = true,
+  ): void {
+    const [lo, hi] = colorRange(results, scaleOptions);
+    const span = hi - lo;
+    if (span === 0 || !Number.isFinite(span)) return;
+    const { triangles } = results.mesh;
+    const t = results.temperatures;
+    for (const tri of triangles) {
+      if (!this.tracePath(ctx, viewport, results, tri)) continue;
+      ctx.fillStyle = temperatureColor(((t[tri.n0] + t[tri.n1] + t[tri.n2]) / 3 - lo) / span);
+      ctx.fill();
+    }
+    if (withFrsiMarker) {
+      drawFrsiMarker(ctx, viewport, results, scaleOptions.decimalPlaces, {
+        fill: themeColor(this.theme, '--geometry-vertex', 'rgba(255, 255, 255, 0.9)'),
+        labelBox: themeColor(this.theme, '--overlay-bg', 'rgba(15, 15, 26, 0.8)'),
+        labelText: themeColor(this.theme, '--overlay-text', '#fff'),
+      });
+    }
+    if (showMesh) {
+      ctx.strokeStyle = MESH_LINE;
+      ctx.lineWidth = 0.5;
+      for (const tri of triangles) {
+        if (this.tracePath(ctx, viewport, results, tri)) ctx.stroke();
+      }
+    }
+  }
+
+  renderLegend(ctx: CanvasRenderingContext2D, width: number, height: number, results: Results, scaleOptions: ScaleOptions): void {
+    const barHeight = Math.min(300, height - 80);
+    const x0 = width - 60;
+    const [lo, hi] = colorRange(results, scaleOptions);
+    const decimals = scaleOptions.decimalPlaces ?? 1;
+
+    ctx.fillStyle = themeColor(this.theme, '--overlay-bg', 'rgba(15, 15, 26, 0.85)');
+    ctx.fillRect(x0 - 50, 30, 80, barHeight + 30);
+    for (let i = 0; i < barHeight; i++) {
+      ctx.fillStyle = temperatureColor(1 - i / barHeight);
+      ctx.fillRect(x0, 40 + i, 20, 2);
+    }
+    ctx.strokeStyle = themeColor(this.theme, '--overlay-border', '#666');
+    ctx.lineWidth = 1;
+    ctx.strokeRect(x0, 40, 20, barHeight);
+
+    ctx.font = '10px monospace';
+    ctx.fillStyle = themeColor(this.theme, '--text', '#e0e0f0');
+    ctx.textAlign = 'right';
+    ctx.textBaseline = 'middle';
+    for (let k = 0; k < LEGEND_LABELS; k++) {
+      const f = k / (LEGEND_LABELS - 1);
+      ctx.fillText(`${(hi - f * (hi - lo)).toFixed(decimals)}°`, x0 - 4, 40 + f * barHeight);
+    }
+  }
+
+  private tracePath(ctx: CanvasRenderingContext2D, viewport: ViewTransform, results: Results, tri: { n0: number; n1: number; n2: number }): boolean {
+    const { nodes } = results.mesh;
+    const a = nodes[tri.n0];
+    const b = nodes[tri.n1];
+    const c = nodes[tri.n2];
+    if (!a || !b || !c) return false;
+    const pa = viewport.worldToScreen(a.x, a.y);
+    const pb = viewport.worldToScreen(b.x, b.y);
+    const pc = viewport.worldToScreen(c.x, c.y);
+    ctx.beginPath();
+    ctx.moveTo(pa.x, pa.y);
+    ctx.lineTo(pb.x, pb.y);
+    ctx.lineTo(pc.x, pc.y);
+    ctx.closePath();
+    return true;
+  }
+}
