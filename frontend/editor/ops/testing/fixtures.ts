@@ -1,0 +1,47 @@
+// Small projects for the operation and panel tests.
+
+import { createDefaultProject } from '../../../model/defaults';
+import { resyncBCIds, resyncLayerIds, resyncRegionIds } from '../../../model/ids';
+import type { BoundaryCondition, EdgeRef, Point2D, Project, Region } from '../../../model/types';
+
+export const rect = (x: number, y: number, w = 10, h = 10): Point2D[] => [
+  { x, y },
+  { x: x + w, y },
+  { x: x + w, y: y + h },
+  { x, y: y + h },
+];
+
+export const region = (id: string, vertices: Point2D[], extra: Partial<Region> = {}): Region => ({
+  id,
+  name: id,
+  materialId: 'wood',
+  vertices,
+  layerId: 'layer-1',
+  ...extra,
+});
+
+export const edge = (regionId: string, edgeIndex: number): EdgeRef => ({ regionId, edgeIndex });
+
+export const condition = (id: string, edges: EdgeRef[], extra: Partial<BoundaryCondition> = {}): BoundaryCondition => ({
+  id,
+  name: id,
+  type: 'convective',
+  temperature: 20,
+  filmCoefficient: 7.69,
+  emissivity: 0.9,
+  tag: 'interior',
+  edges,
+  ...extra,
+});
+
+/** The default project with these parts; the id counters are moved just past them. */
+export function projectWith(parts: Partial<Project>): Project {
+  const project = { ...createDefaultProject(), ...parts };
+  resyncRegionIds(project.regions);
+  resyncBCIds(project.boundaryConditions);
+  resyncLayerIds(project.layers);
+  return project;
+}
+
+/** Vertices as a set of "x,y" texts: start vertex and winding are the polygon library's. */
+export const corners = (vertices: readonly Point2D[]): Set<string> => new Set(vertices.map((v) => `${v.x},${v.y}`));
