@@ -1,0 +1,67 @@
+// What panels, menus and other subsystems use of the editor. Panels take this type, so each can
+// be tested against a small fake instead of the whole editor.
+
+import type { Draft } from 'immer';
+import type { PreviewMesh } from '../mesh/types';
+import type { GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
+import type { ToolManager } from './tool-manager';
+import type { Viewport } from './viewport';
+
+export type ProjectRecipe = (draft: Draft<Project>) => void;
+
+/** What a whole-project replacement brings besides the project. */
+export interface ReplacementData {
+  results?: Results | null;
+  groupResults?: GroupResults | null;
+}
+
+export interface EditorApi {
+  readonly project: Project;
+  /** The only way to edit the project: one undo entry when anything changed, no notification. */
+  updateProject(recipe: ProjectRecipe): void;
+  /** Panels refresh and the autosave is scheduled 500 ms later. */
+  notifyChange(): void;
+  onChange(callback: () => void): void;
+  onSelectionChange(callback: () => void): void;
+  onMouseMove(callback: (worldPos: Point2D) => void): void;
+  onEdgeClick(callback: (regionId: string, edgeIndex: number, shift: boolean) => void): void;
+  onHelpRequest(callback: () => void): void;
+  fireEdgeClick(regionId: string, edgeIndex: number, shift?: boolean): void;
+
+  /** New, Open, imports, examples, recovery, validation cases: no history, nothing stale kept. */
+  replaceProject(project: Project, data?: ReplacementData): void;
+  undo(): void;
+  redo(): void;
+
+  results: Results | null;
+  readonly baselineResults: Results | null;
+  setBaseline(): void;
+  clearBaseline(): void;
+  groupResults: GroupResults;
+  previewMesh: PreviewMesh | null;
+  showMeshQuality: boolean;
+  overlaps: RegionOverlap[];
+  activeTab: TabId;
+  showDimensions: boolean;
+  unitsDisplay: 'mm' | 'm';
+
+  showTempMap: boolean;
+  showIsotherms: boolean;
+  showFlux: boolean;
+  showMesh: boolean;
+  showTempProbe: boolean;
+
+  selectRegion(id: string | null): void;
+  addToSelection(id: string): void;
+  toggleSelection(id: string): void;
+  getSelectedRegions(): Region[];
+  getSelectedRegion(): Region | null;
+
+  copySelection(): void;
+  pasteClipboard(): void;
+  getProbeTemp(): number | null;
+
+  readonly viewport: Viewport;
+  readonly toolManager: ToolManager;
+  readonly canvas: HTMLCanvasElement;
+}

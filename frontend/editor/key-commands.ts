@@ -1,0 +1,98 @@
+// The editor's keyboard table. One dispatcher owns the gates (editing tabs only, never a key aimed
+// at a text field) and walks the rows in order; the first matching row acts.
+
+import type { TabId } from '../model/types';
+
+/** The editor actions the keys reach. */
+export interface KeyCommands {
+  holdSpace(): void;
+  undo(): void;
+  redo(): void;
+  copySelection(): void;
+  pasteClipboard(): void;
+  setTool(name: string): void;
+  deleteSelectedRegion(): void;
+  toggleDimensions(): void;
+  requestHelp(): void;
+  dispatchToTool(key: string): void;
+}
+
+/** What the table reads of a key press. */
+export interface KeyPress {
+  readonly key: string;
+  readonly ctrlKey: boolean;
+  readonly metaKey: boolean;
+  readonly shiftKey: boolean;
+  readonly target: EventTarget | null;
+  preventDefault(): void;
+}
+
+interface KeyRow {
+  matches(press: KeyPress): boolean;
+  preventDefault: boolean;
+  /** Without an action the row only suppresses the browser and the walk goes on. */
+  run?(commands: KeyCommands, press: KeyPress): void;
+}
+
+const EDITING_TABS: ReadonlySet<TabId> = new Set<TabId>(['geometry', 'calculate', 'mesh']);
+
+const command = (press: KeyPress): boolean => press.ctrlKey || press.metaKey;
+const letter = (press: KeyPress, l: string): boolean => press.key.toLowerCase() === l;
+const withCommand = (l: string) => (press: KeyPress) => command(press) && letter(press, l);
+const plain = (l: string) => (press: KeyPress) => !command(press) && letter(press, l);
+const key = (...names: string[]) => (press: KeyPress) => names.includes(press.key);
+
+const KEY_TABLE: readonly KeyRow[] = [
+  { matches: key(' '), preventDefault: true, run: (c) => c.holdSpace() },
+  { matches: (p) => withCommand('z')(p) && p.shiftKey, preventDefault: true, run: (c) => c.redo() },
+  { matches: withCommand('z'), preventDefault: true, run: (c) => c.undo() },
+  { matches: withCommand('c'), preventDefault: true, run: (c) => c.copySelection() },
+  { matches: withCommand('v'), preventDefault: true, run: (c) => c.pasteClipboard() },
+  {
+    matches: withCommand('d'),
+    preventDefault: true,
+    run: (c) => {
+      c.copySelection();
+      c.pasteClipboard();
+    },
+  },
+  { matches: key('Escape'), preventDefault: false, run: (c) => c.setTool('select') },
+  // Before the tool: the editor deletes the selected region, as the Edit menu's Delete does.
+  { matches: key('Delete', 'Backspace'), preventDefault: false, run: (c) => c.deleteSelectedRegion() },
+  // Tab cycles stacked regions in the select tool; keep the focus on the canvas.
+  { matches: key('Tab'), preventDefault: true },
+  { matches: plain('v'), preventDefault: false, run: (c) => c.setTool('select') },
+  { matches: plain('p'), preventDefault: false, run: (c) => c.setTool('polygon') },
+  { matches: plain('r'), preventDefault: false, run: (c) => c.setTool('rectangle') },
+  { matches: plain('d'), preventDefault: false, run: (c) => c.toggleDimensions() },
+  { matches: key('?'), preventDefault: false, run: (c) => c.requestHelp() },
+  { matches: () => true, preventDefault: false, run: (c, p) => c.dispatchToTool(p.key) },
+];
+
+/** Input types that take no typed text, so the shortcuts still act on them. */
+const NON_TEXT_INPUTS = new Set(['button', 'checkbox', 'color', 'file', 'hidden', 'image', 'radio', 'range', 'reset', 'submit']);
+
+/** True for a text input, text area, drop-down list or editable element. */
+export function isTextTarget(target: EventTarget | null): boolean {
+  const element = target as { tagName?: unknown; type?: unknown; isContentEditable?: unknown } | null;
+  if (!element || typeof element.tagName !== 'string') return false;
+  if (element.isContentEditable === true) return true;
+  const tag = element.tagName.toUpperCase();
+  if (tag === 'TEXTAREA' || tag === 'SELECT') return true;
+  return tag === 'INPUT' && !NON_TEXT_INPUTS.has(String(element.type).toLowerCase());
+}
+
+export const isEditingTab = (tab: TabId): boolean => EDITING_TABS.has(tab);
+
+/** Runs the first matching row; nothing at all off the editing tabs or in a text field. */
+export function handleKeyDown(press: KeyPress, activeTab: TabId, commands: KeyCommands): void {
+  if (!isEditingTab(activeTab) || isTextTarget(press.target)) return;
+  for (const row of KEY_TABLE) {
+    if (!row.matches(press)) continue;
+    if (row.preventDefault) press.preventDefault();
+    if (row.run) {
+      row.run(commands, press);
+      return;
+    }
+  }
+}
