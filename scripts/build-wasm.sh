@@ -45,7 +45,7 @@ ldflags=(-O3 -fwasm-exceptions -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=creat
 
 sources=("$src/triangulate.cpp" "$src/wasm_api.cpp")
 emcc_version=$(emcc --version | sed -n 1p)
-fingerprint() { { echo "$emcc_version $*"; cat "$src/triangulate.h" "$0"; } | sha256sum | cut -d' ' -f1; }
+fingerprint() { { echo "$emcc_version $*"; cat - "$src/triangulate.h" "$0"; } | sha256sum | cut -d' ' -f1; }
 
 # Each object is rebuilt only when its source, the shared header or the flags change.
 objects=()

@@ -1,6 +1,12 @@
 // The only translation unit that includes CGAL: constrained Delaunay
 // triangulation with exact predicates, Delaunay refinement, node numbering
 // and the region rule.
+//
+// CGAL's assertions stay on in every build: with them compiled out, a
+// refinement step whose split point rounds off its edge corrupts the
+// triangulation and crashes or loops instead of failing.
+#define CGAL_DEBUG 1
+
 #include "triangulate.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
@@ -193,26 +199,40 @@ double sine_bound_of(double min_angle_deg) {
   return s * s;
 }
 
+// Steps the refinement may take for each vertex it may add, on top of one
+// visit per initial face and edge. A step inserts a vertex or drops a queued
+// element that is no longer bad; each insertion queues a bounded number of new
+// faces and edges, so an honest refinement stays far below this.
+constexpr std::uint64_t kStepsPerVertex = 32;
+
 // Returns whether the budget ran out before the mesh met the criteria.
 bool refine(Cdt& cdt, double max_area, double min_angle_deg, std::uint32_t budget) {
   for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) f->set_in_domain(true);
   Mesher mesher(cdt, AngleAreaCriteria(sine_bound_of(min_angle_deg), max_area > 0 ? max_area : 0));
-  mesher.init(true);
-  const std::size_t start = cdt.number_of_vertices();
-  std::uint32_t added = 0;
   const TriangulateError precision_failure(
       "Mesh refinement failed: a vertex could not be placed within floating-point precision");
   try {
-    while (added < budget) {
-      if (!mesher.step_by_step_refine_mesh()) return false;
-      ++added;
-      // A step that reports an insertion but adds no vertex would repeat forever.
-      if (cdt.number_of_vertices() != start + added) throw precision_failure;
+    mesher.init(true);
+    const std::size_t start = cdt.number_of_vertices();
+    const std::uint64_t step_limit =
+        kStepsPerVertex * (std::uint64_t{budget} + 1) + 4 * (cdt.number_of_faces() + start);
+    std::size_t vertices = start;
+    std::uint64_t idle = 0;
+    for (std::uint64_t steps = 0; !mesher.is_refinement_done(); ++steps) {
+      if (vertices - start >= budget) return true;
+      // Steps that keep finding work but add no vertex would run forever.
+      // Between two insertions a step can only drop queued elements, of
+      // which there are a few per face.
+      if (steps >= step_limit || idle > 8 * (cdt.number_of_faces() + 16)) throw precision_failure;
+      mesher.try_one_step_refine_mesh();
+      const std::size_t now = cdt.number_of_vertices();
+      idle = now == vertices ? idle + 1 : 0;
+      vertices = now;
     }
   } catch (const CGAL::Failure_exception&) {
     throw precision_failure;
   }
-  return !mesher.is_refinement_done();
+  return false;
 }
 
 void number_nodes(Cdt& cdt, const std::vector<VertexHandle>& input_order, std::vector<Point>& nodes) {
@@ -256,7 +276,21 @@ void mark_domain(Cdt& cdt) {
   }
 }
 
-void assign_triangles(Cdt& cdt, const Regions& regions, std::vector<Triangle>& triangles) {
+double signed_twice_area(const Point& a, const Point& b, const Point& c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// The triangulation's own corners are counter-clockwise; a node that took the
+// place of a vertex within the merge resolution can turn a sliver over.
+TriangulateError folded_by_merge() {
+  return TriangulateError(
+      "Mesh refinement failed: vertices closer than 1e-8 merged into one node and folded a triangle");
+}
+
+// Triangles whose corners merged into fewer than three nodes are left out;
+// every kept triangle is counter-clockwise in node coordinates.
+void assign_triangles(Cdt& cdt, const Regions& regions, const std::vector<Point>& nodes,
+                      std::vector<Triangle>& triangles) {
   if (cdt.dimension() < 2) return;
   mark_domain(cdt);
   triangles.reserve(cdt.number_of_faces());
@@ -269,8 +303,11 @@ void assign_triangles(Cdt& cdt, const Regions& regions, std::vector<Triangle>& t
     const double cy = (a.y() + b.y() + c.y()) / 3.0;
     for (std::size_t r = regions.size(); r-- > 0;) {
       if (ring_contains(regions[r], cx, cy)) {
-        triangles.push_back({f->vertex(0)->info().node, f->vertex(1)->info().node, f->vertex(2)->info().node,
-                             static_cast<std::uint32_t>(r)});
+        const Triangle t{f->vertex(0)->info().node, f->vertex(1)->info().node, f->vertex(2)->info().node,
+                         static_cast<std::uint32_t>(r)};
+        if (t.n0 == t.n1 || t.n1 == t.n2 || t.n2 == t.n0) break;  // collapsed by the merge: no area
+        if (!(signed_twice_area(nodes[t.n0], nodes[t.n1], nodes[t.n2]) > 0)) throw folded_by_merge();
+        triangles.push_back(t);
         break;
       }
     }
@@ -310,7 +347,7 @@ TriangulateResult triangulate(const Regions& regions, double max_area, double mi
     result.budget_exhausted = refine(cdt, max_area, min_angle_deg, max_added_vertices);
   }
   number_nodes(cdt, input_order, result.nodes);
-  assign_triangles(cdt, regions, result.triangles);
+  assign_triangles(cdt, regions, result.nodes, result.triangles);
   return result;
 }
 

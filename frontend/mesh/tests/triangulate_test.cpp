@@ -1,4 +1,4 @@
-#include "triangulate.h"
+#include "mesh_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +14,6 @@
 namespace vandrel::mesh {
 namespace {
 
-using Ring = std::vector<Point>;
-
-Ring rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
-
-double ring_area(const Ring& ring) {
-  double twice = 0;
-  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-    twice += ring[j].x * ring[i].y - ring[i].x * ring[j].y;
-  }
-  return std::abs(twice) / 2;
-}
-
-double signed_area(const Point& a, const Point& b, const Point& c) {
-  return ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
-}
-
-double min_angle_deg(const Point& a, const Point& b, const Point& c) {
-  auto angle = [](const Point& p, const Point& q, const Point& r) {
-    const double ux = q.x - p.x, uy = q.y - p.y, vx = r.x - p.x, vy = r.y - p.y;
-    return std::atan2(std::abs(ux * vy - uy * vx), ux * vx + uy * vy) * 180 / std::numbers::pi;
-  };
-  return std::min({angle(a, b, c), angle(b, c, a), angle(c, a, b)});
-}
-
 bool same(const TriangulateResult& a, const TriangulateResult& b) {
   if (a.nodes.size() != b.nodes.size() || a.triangles.size() != b.triangles.size()) return false;
   if (a.budget_exhausted != b.budget_exhausted) return false;
@@ -49,18 +25,6 @@ bool same(const TriangulateResult& a, const TriangulateResult& b) {
     if (s.n0 != t.n0 || s.n1 != t.n1 || s.n2 != t.n2 || s.region_index != t.region_index) return false;
   }
   return true;
-}
-
-// The distinct input positions in the order the mesher must return them first.
-std::vector<Point> expected_leading_nodes(const Regions& regions) {
-  std::vector<Point> leading;
-  std::set<std::pair<std::int64_t, std::int64_t>> seen;
-  for (const auto& ring : regions) {
-    for (const auto& p : ring) {
-      if (seen.insert({merge_key_component(p.x), merge_key_component(p.y)}).second) leading.push_back(p);
-    }
-  }
-  return leading;
 }
 
 struct MeshCase {
