@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
-import type { Group, Project } from '../../model/types';
+import type { Group, Project, Results } from '../../model/types';
 import { GroupOps } from './group-ops';
-import { FakeOpsHost } from './testing/fake-ops-host';
+import { opsEditor } from './testing/ops-editor';
 import { condition, edge, projectWith, rect, region } from './testing/fixtures';
 
 const group = (id: string, regionIds: string[], bcIds: string[]): Group => ({
@@ -27,70 +27,70 @@ function imported(): Project {
 }
 
 function setUp(project = imported()) {
-  const host = new FakeOpsHost(project);
-  host.groupResults.set('grp-1', {});
-  host.groupResults.set('grp-2', {});
-  return { host, ops: new GroupOps(host) };
+  const host = opsEditor(project);
+  host.editor.groupResults['grp-1'] = {} as Results;
+  host.editor.groupResults['grp-2'] = {} as Results;
+  return { host, ops: new GroupOps(host.editor) };
 }
 
 describe('deleteGroup', () => {
   test('removes its regions and conditions, strips other conditions\' edges on them, in one undo step', () => {
     const { host, ops } = setUp();
-    const before = host.project;
-    host.selection.selectRegion('r1');
+    const before = host.editor.project;
+    host.editor.selection.selectRegion('r1');
     ops.deleteGroup('grp-1');
-    expect(host.project.regions.map((r) => r.id)).toEqual(['r1']);
+    expect(host.editor.project.regions.map((r) => r.id)).toEqual(['r1']);
     // bc3 lay only on the group's regions, so it goes although it is not the group's.
-    expect(host.project.boundaryConditions).toEqual([condition('bc1', [edge('r1', 3)])]);
-    expect(host.project.groups).toEqual([]);
-    expect([...host.groupResults.keys()]).toEqual(['grp-2']);
+    expect(host.editor.project.boundaryConditions).toEqual([condition('bc1', [edge('r1', 3)])]);
+    expect(host.editor.project.groups).toEqual([]);
+    expect(Object.keys(host.editor.groupResults)).toEqual(['grp-2']);
     expect(host.selectedIds()).toEqual([]);
-    expect(host.notifications).toBe(1);
-    expect(host.history.undoStack).toHaveLength(1);
-    host.undo();
-    expect(host.project).toEqual(before);
+    expect(host.notifications()).toBe(1);
+    expect(host.editor.undoRedo.undoStack).toHaveLength(1);
+    host.editor.undo();
+    expect(host.editor.project).toEqual(before);
   });
 
   test('an unknown id records nothing, yet drops its stored results, clears the selection and notifies', () => {
     const { host, ops } = setUp();
-    host.selection.selectRegion('r1');
-    const before = host.project;
+    host.editor.selection.selectRegion('r1');
+    const before = host.editor.project;
     ops.deleteGroup('grp-2');
-    expect(host.project).toBe(before);
-    expect(host.history.undoStack).toHaveLength(0);
-    expect([...host.groupResults.keys()]).toEqual(['grp-1']);
+    expect(host.editor.project).toBe(before);
+    expect(host.editor.undoRedo.undoStack).toHaveLength(0);
+    expect(Object.keys(host.editor.groupResults)).toEqual(['grp-1']);
     expect(host.selectedIds()).toEqual([]);
-    expect(host.notifications).toBe(1);
+    expect(host.notifications()).toBe(1);
   });
 });
 
 test('ungroupGroup keeps everything but the record and its stored results; the selection stays', () => {
   const { host, ops } = setUp();
-  const before = host.project;
-  host.selection.selectRegion('r2');
+  const before = host.editor.project;
+  host.editor.selection.selectRegion('r2');
   ops.ungroupGroup('grp-1');
-  expect(host.project).toEqual({ ...before, groups: [] });
-  expect([...host.groupResults.keys()]).toEqual(['grp-2']);
+  expect(host.editor.project).toEqual({ ...before, groups: [] });
+  expect(Object.keys(host.editor.groupResults)).toEqual(['grp-2']);
   expect(host.selectedIds()).toEqual(['r2']);
-  expect(host.notifications).toBe(1);
-  expect(host.history.undoStack).toHaveLength(1);
+  expect(host.notifications()).toBe(1);
+  expect(host.editor.undoRedo.undoStack).toHaveLength(1);
 });
 
 describe('selectGroup', () => {
   test('selects the group\'s region ids in order, a gone one included, without history or notification', () => {
     const project = imported();
     const { host, ops } = setUp({ ...project, groups: [group('grp-1', ['r3', 'gone', 'r2'], [])] });
-    host.selection.selectRegion('r1');
+    host.editor.selection.selectRegion('r1');
     ops.selectGroup('grp-1');
     expect(host.selectedIds()).toEqual(['r3', 'gone', 'r2']);
-    expect(host.selection.getSelectedRegions().map((r) => r.id)).toEqual(['r2', 'r3']);
-    expect(host.notifications).toBe(0);
-    expect(host.history.undoStack).toHaveLength(0);
+    expect(host.editor.selection.getSelectedRegions().map((r) => r.id)).toEqual(['r2', 'r3']);
+    expect(host.notifications()).toBe(0);
+    expect(host.editor.undoRedo.undoStack).toHaveLength(0);
   });
 
   test('an unknown id leaves the selection alone', () => {
     const { host, ops } = setUp();
-    host.selection.selectRegion('r1');
+    host.editor.selection.selectRegion('r1');
     ops.selectGroup('grp-9');
     expect(host.selectedIds()).toEqual(['r1']);
   });

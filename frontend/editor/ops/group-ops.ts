@@ -18,14 +18,14 @@ export class GroupOps {
   /** Also clears the stored results under an id that names no group. */
   deleteGroup(id: string): void {
     this.host.updateProject(deleteGroupRecipe(this.host.project, id));
-    this.host.deleteGroupResults(id);
+    delete this.host.groupResults[id];
     this.host.selection.clearSelection();
     this.host.notifyChange();
   }
 
   ungroupGroup(id: string): void {
     this.host.updateProject(ungroupRecipe(id));
-    this.host.deleteGroupResults(id);
+    delete this.host.groupResults[id];
     this.host.notifyChange();
   }
 }

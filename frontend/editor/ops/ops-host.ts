@@ -1,6 +1,6 @@
-// The narrow part of the editor that the region and group operations use.
+// The narrow part of the editor that the region and group operations use; the Editor has it.
 
-import type { Project } from '../../model/types';
+import type { GroupResults, Project } from '../../model/types';
 import type { ProjectRecipe } from './types';
 
 export interface OpsSelection {
@@ -15,11 +15,10 @@ export interface OpsHost {
   /** A recorded update: one history entry when anything changed; no notification. */
   updateProject(recipe: ProjectRecipe): void;
   /** A recorded update whose patches join the pending drag instead of the history. */
-  updateProjectDragStep(recipe: ProjectRecipe): void;
-  /** Records the pending drag as one entry; false when none was pending. */
-  commitDrag(): boolean;
+  recordDragStep(recipe: ProjectRecipe): void;
+  /** `commitDrag` records the pending drag as one entry and answers whether one was pending. */
+  readonly undoRedo: { commitDrag(): boolean };
   notifyChange(): void;
   readonly selection: OpsSelection;
-  /** Forgets the stored solution of one imported group. */
-  deleteGroupResults(groupId: string): void;
+  groupResults: GroupResults;
 }

@@ -24,11 +24,11 @@ export class RegionOps {
 
   /** A step of any drag (region, vertex, edge): the view follows at once; history waits for the release. */
   dragStep(recipe: ProjectRecipe): void {
-    this.host.updateProjectDragStep(recipe);
+    this.host.recordDragStep(recipe);
   }
 
   commitMove(): void {
-    if (this.host.commitDrag()) this.host.notifyChange();
+    if (this.host.undoRedo.commitDrag()) this.host.notifyChange();
   }
 
   mergeRegions(aId: string, bId: string): OpOutcome {
