@@ -16,6 +16,11 @@ const AssetEntry* find_entry(const AssetTable& table, std::string_view key) {
 
 bool has_asset(const AssetTable& table, std::string_view key) { return find_entry(table, key) != nullptr; }
 
+std::string_view inline_script_hashes(const AssetTable& table, std::string_view key) {
+  const AssetEntry* entry = find_entry(table, key);
+  return entry ? entry->inline_script_hashes : std::string_view{};
+}
+
 std::optional<std::vector<std::uint8_t>> get_asset(const AssetTable& table, std::string_view key) {
   const AssetEntry* entry = find_entry(table, key);
   if (!entry) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "framework/bridge_protocol.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vandrel {
@@ -41,12 +42,70 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
   return out;
 }
 
+std::string base64_encode(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const std::uint32_t v = std::uint32_t(bytes[i]) << 16 | std::uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
+    out += alphabet[v >> 18];
+    out += alphabet[(v >> 12) & 63];
+    out += alphabet[(v >> 6) & 63];
+    out += alphabet[v & 63];
+  }
+  if (i < bytes.size()) {
+    const bool two = i + 1 < bytes.size();
+    const std::uint32_t v = std::uint32_t(bytes[i]) << 16 | (two ? std::uint32_t(bytes[i + 1]) << 8 : 0);
+    out += alphabet[v >> 18];
+    out += alphabet[(v >> 12) & 63];
+    out += two ? alphabet[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+// The deepest nesting of arrays and objects in a JSON text, counted without
+// parsing (strings skipped), so that a hostile text is measured before any
+// recursive code sees it.
+std::size_t nesting_depth(std::string_view text) {
+  std::size_t depth = 0, deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// Parses a text nested too deeply for the rest of the host, keeping only the
+// shallow part (enough for the key and the command). nlohmann's parser
+// itself is iterative; the deep values are dropped as they are met.
+json parse_shallow(std::string_view text) {
+  const auto keep = [](int depth, json::parse_event_t event, json&) {
+    const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+    return !(opens && depth > 2);
+  };
+  return json::parse(text, keep, false);
+}
+
 DecodedMessage invalid(std::string text) { return {DecodedMessage::Kind::invalid, {}, std::move(text)}; }
 }  // namespace
 
 DecodedMessage decode_bridge_message(std::string_view text, std::string_view invoke_key,
                                      const std::string& window_label) {
-  json message = json::parse(text, nullptr, false);
+  // The message object itself is one level.
+  const bool too_deep = nesting_depth(text) > kMaxArgsDepth + 1;
+  json message = too_deep ? parse_shallow(text) : json::parse(text, nullptr, false);
   if (!message.is_object() || !message.contains("key") || !message["key"].is_string() ||
       !same_key(message["key"].get_ref<const std::string&>(), invoke_key))
     return {DecodedMessage::Kind::wrong_key, {}, {}};
@@ -57,6 +116,9 @@ DecodedMessage decode_bridge_message(std::string_view text, std::string_view inv
   request.command = message["command"].get<std::string>();
   request.window_label = window_label;
   const std::string for_command = " for command `" + request.command + "`: ";
+  if (too_deep)
+    return invalid("invalid args `args`" + for_command + "nested deeper than " + std::to_string(kMaxArgsDepth) +
+                   " levels");
 
   if (message.contains("headers")) {
     const json& headers = message["headers"];
@@ -81,9 +143,24 @@ DecodedMessage decode_bridge_message(std::string_view text, std::string_view inv
 }
 
 std::string encode_bridge_answer(const Answer& answer) {
+  if (answer.ok && answer.value.is_binary()) {
+    // Built by hand: base64 needs no escaping, and a large file is not
+    // copied once more through a JSON value.
+    std::string out = R"({"ok":true,"bytes":")";
+    out += base64_encode(answer.value.get_binary());
+    out += "\"}";
+    return out;
+  }
   json out = answer.ok ? json{{"ok", true}, {"value", answer.value}} : json{{"ok", false}, {"error", answer.error}};
   // Lossy on invalid UTF-8 rather than throwing: the page must get an answer.
   return out.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string download_file_name(std::string_view proposed) {
+  const std::size_t slash = proposed.find_last_of('/');
+  std::string_view name = slash == std::string_view::npos ? proposed : proposed.substr(slash + 1);
+  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string_view::npos) return "download";
+  return std::string(name);
 }
 
 std::string bridge_script(std::string_view invoke_key, std::string_view handler_name) {
@@ -99,6 +176,18 @@ std::string bridge_script(std::string_view invoke_key, std::string_view handler_
   const parse = JSON.parse;
   const fromCharCode = String.fromCharCode;
   const encode = btoa;
+  const fromBase64 = atob;
+  const charCodeAt = String.prototype.charCodeAt;
+  // JSON.stringify writes a lone UTF-16 surrogate as an escape (a paired one
+  // as the character itself); the host cannot read such text, so the call
+  // is refused here rather than sent and never answered.
+  const loneSurrogate = /(?:^|[^\\])(?:\\\\)*\\u[dD][89a-fA-F][0-9a-fA-F]{2}/;
+  const toBytes = (b64) => {
+    const binary = fromBase64(b64);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i += 1) bytes[i] = charCodeAt.call(binary, i);
+    return bytes;
+  };
   const text = (e) => (e && typeof e === 'object' && 'message' in e ? String(e.message) : String(e));
   const toBase64 = (bytes) => {
     let binary = '';
@@ -114,10 +203,16 @@ std::string bridge_script(std::string_view invoke_key, std::string_view handler_
     else message.args = args === undefined ? {} : args;
     let wire;
     try { wire = stringify(message); } catch (e) { reject(text(e)); return; }
+    if (loneSurrogate.test(wire)) {
+      reject('invalid args `args` for command `' + message.command + '`: text holds a lone UTF-16 surrogate');
+      return;
+    }
     post(wire).then((answer) => {
       let result;
       try { result = parse(answer); } catch (e) { reject(text(e)); return; }
-      if (result.ok) resolve(result.value); else reject(result.error);
+      if (!result.ok) reject(result.error);
+      else if (typeof result.bytes === 'string') resolve(toBytes(result.bytes));
+      else resolve(result.value);
     }, (e) => reject(text(e)));
   });
   const isExport = (a) => a instanceof HTMLAnchorElement && a.hasAttribute('download') && /^(blob|data):/.test(a.href);

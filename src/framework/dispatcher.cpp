@@ -43,8 +43,10 @@ void Dispatcher::dispatch(Request request, Window& window, Reply reply) {
       reply.reject(command_not_found(command));
       return;
     }
+    // Taken before the request moves on: `rest` views into its name.
+    const std::string service_command(rest.substr(bar + 1));
     try {
-      it->second->handle(rest.substr(bar + 1), request, window, reply);
+      it->second->handle(service_command, std::move(request), window, reply);
     } catch (...) {
       reply.reject(describe(std::current_exception()));
     }

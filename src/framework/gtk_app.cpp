@@ -16,6 +16,7 @@
 #include "framework/gobject_ptr.h"
 #include "framework/invoke_key.h"
 #include "framework/page_protocol.h"
+#include "framework/rate_limited_log.h"
 #include "framework/web_window.h"
 
 namespace vandrel {
@@ -61,7 +62,7 @@ class GtkApp final : public App {
     }
 
     events_.message = [this](WebWindow& window, std::string text, std::function<void(std::string)> answer) {
-      return on_bridge_message(window, text, std::move(answer));
+      on_bridge_message(window, text, std::move(answer));
     };
     events_.dropped = [this](WebWindow& window, std::vector<std::filesystem::path> paths) {
       for (const auto& service : dispatcher_.services()) service->on_files_dropped(paths, window);
@@ -132,32 +133,32 @@ class GtkApp final : public App {
     }, new std::pair<GtkApp*, std::string>(this, label), nullptr);
   }
 
-  bool on_bridge_message(WebWindow& window, const std::string& text, std::function<void(std::string)> answer) {
+  // Drops a message by letting `answer` go uncalled.
+  void on_bridge_message(WebWindow& window, const std::string& text, std::function<void(std::string)> answer) {
     DecodedMessage message = decode_bridge_message(text, invoke_key_, window.label());
     switch (message.kind) {
       case DecodedMessage::Kind::wrong_key:
-        std::cerr << "vandrel: dropped a page request with a wrong invoke key\n";
-        return false;
+        dropped_log_.note("vandrel: dropped a page request with a wrong invoke key");
+        return;
       case DecodedMessage::Kind::invalid:
         answer(encode_bridge_answer(Answer{false, nullptr, message.error}));
-        return true;
+        return;
       case DecodedMessage::Kind::call:
         break;
     }
     Reply reply([answer = std::move(answer)](Answer result) { answer(encode_bridge_answer(result)); });
     if (message.request.command == kDownloadCommand) {
       save_download(window, message.request, std::move(reply));
-      return true;
+      return;
     }
     dispatcher_.dispatch(std::move(message.request), window, std::move(reply));
-    return true;
   }
 
   // Resolves true when written, false when the user cancelled.
   void save_download(WebWindow& window, const Request& request, Reply reply) {
     auto name = request.headers.find("name");
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(request.body.value_or(std::vector<std::uint8_t>{}));
-    chooser_(&window, name == request.headers.end() ? "download" : name->second,
+    chooser_(&window, download_file_name(name == request.headers.end() ? "" : name->second),
              [bytes, reply](std::optional<std::string> path) {
                if (!path) return reply.resolve(false);
                GError* error = nullptr;
@@ -181,8 +182,10 @@ class GtkApp final : public App {
     }
     std::string type = "text/plain";
     int status = 200;
+    std::string_view inline_hashes;
     if (bytes) {
       type = content_type_for(key);
+      inline_hashes = inline_script_hashes(*app->context_.assets, key);
     } else {
       std::string text = "asset not found: " + path;
       bytes.emplace(text.begin(), text.end());
@@ -201,6 +204,9 @@ class GtkApp final : public App {
     // The page's fetch() reads the type from the headers, not from the above.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_replace(headers, "Content-Type", type.c_str());
+    // On every answer, not only documents: a worker takes its policy from
+    // its own script's answer.
+    soup_message_headers_replace(headers, "Content-Security-Policy", content_security_policy(inline_hashes).c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_request_finish_with_response(request, response.get());
   }
@@ -216,7 +222,7 @@ class GtkApp final : public App {
       for (auto& [label, window] : app->windows_)
         if (window->web_view() == view) parent = window.get();
     g_object_ref(download);
-    app->chooser_(parent, suggested ? suggested : "download", [download](std::optional<std::string> path) {
+    app->chooser_(parent, download_file_name(suggested ? suggested : ""), [download](std::optional<std::string> path) {
       if (path) {
         g_autofree char* uri = g_filename_to_uri(path->c_str(), nullptr, nullptr);
         webkit_download_set_allow_overwrite(download, TRUE);
@@ -241,6 +247,7 @@ class GtkApp final : public App {
   GObjectPtr<WebKitWebContext> web_context_;
   std::map<std::string, std::unique_ptr<WebWindow>, std::less<>> windows_;
   int exit_code_ = 0;
+  RateLimitedLog dropped_log_;
 };
 }  // namespace
 

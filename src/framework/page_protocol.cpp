@@ -92,6 +92,20 @@ std::optional<std::string> resolve_asset_key(const AssetTable& table, std::strin
   return std::nullopt;
 }
 
+std::string content_security_policy(std::string_view inline_script_hashes) {
+  std::string scripts = "script-src 'self' 'wasm-unsafe-eval'";  // the mesher is WebAssembly
+  if (!inline_script_hashes.empty()) scripts += " " + std::string(inline_script_hashes);
+  return "default-src 'self'; " + scripts +
+         "; "
+         // Styles cannot run code; the page, PixiJS and the PDF code set style
+         // attributes and inline <style> elements that no build step could hash.
+         "style-src 'self' 'unsafe-inline'; "
+         "img-src 'self' blob: data:; font-src 'self' blob: data:; media-src 'self' blob: data:; "
+         // blob: and data: for downloads, which the bridge reads back with fetch.
+         "connect-src 'self' blob: data:; worker-src 'self' blob:; frame-src 'self' blob: data:; "
+         "manifest-src 'self'; object-src 'none'; base-uri 'self'; form-action 'none'";
+}
+
 std::string content_type_for(std::string_view key) {
   static const std::array<std::pair<std::string_view, std::string_view>, 20> kTypes{{
       {"html", "text/html"},        {"htm", "text/html"},          {"js", "text/javascript"},

@@ -20,6 +20,11 @@ std::optional<std::string> resolve_asset_key(const AssetTable& table, std::strin
 // Content type by file extension (case-insensitive).
 std::string content_type_for(std::string_view key);
 
+// The Content-Security-Policy of every answer of the scheme: only the app
+// itself, blob: and data:, nothing from outside; inline scripts only by the
+// hashes given (those of the document being answered).
+std::string content_security_policy(std::string_view inline_script_hashes);
+
 std::string lossy_utf8(std::string_view bytes);
 std::string percent_decode(std::string_view text);
 

@@ -3,7 +3,7 @@
 // Usage:
 //   class FsService final : public vandrel::Service {
 //     std::string name() const override { return "fs"; }
-//     void handle(std::string_view command, const Request& request,
+//     void handle(std::string_view command, Request request,
 //                 Window& window, Reply reply) override { ... }
 //   };
 //   builder.register_service(std::make_shared<FsService>(scope));
@@ -39,7 +39,8 @@ class Service {
   virtual std::string init_script() const { return {}; }
 
   // `command` is the part after "|"; `request.command` is the full name.
-  virtual void handle(std::string_view command, const Request& request, Window& window, Reply reply) = 0;
+  // The request is the service's own: it may move it to a thread.
+  virtual void handle(std::string_view command, Request request, Window& window, Reply reply) = 0;
 
   // Files dropped onto `window` (the drop itself, not drag-over), local
   // paths in the order the drop gave them.

@@ -1,5 +1,9 @@
 #include "framework/web_window.h"
 
+#include "framework/drop_uris.h"
+#include "framework/rate_limited_log.h"
+
+#include <atomic>
 #include <iostream>
 #include <string_view>
 
@@ -17,11 +21,22 @@ bool stays_in_app(const char* uri) {
   return false;
 }
 
+std::atomic<std::size_t> held_replies{0};
+
 struct PendingAnswer {
+  PendingAnswer(WebKitScriptMessageReply* r, JSCContext* c, std::string t) : reply(r), context(c), text(std::move(t)) {
+    ++held_replies;
+  }
+  ~PendingAnswer() { --held_replies; }
   WebKitScriptMessageReply* reply;
   JSCContext* context;
   std::string text;
 };
+
+RateLimitedLog& dropped_log() {
+  static RateLimitedLog log;
+  return log;
+}
 
 gboolean send_answer(gpointer data) {
   auto* pending = static_cast<PendingAnswer*>(data);
@@ -35,14 +50,7 @@ gboolean send_answer(gpointer data) {
 }
 }  // namespace
 
-std::vector<std::filesystem::path> local_paths_from_uris(const std::vector<std::string>& uris) {
-  std::vector<std::filesystem::path> paths;
-  for (const std::string& uri : uris) {
-    g_autofree char* file = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
-    if (file) paths.emplace_back(file);
-  }
-  return paths;
-}
+std::size_t held_page_replies() { return held_replies.load(); }
 
 WebWindow::WebWindow(const WindowConfig& config, WebKitWebContext* context,
                      const std::vector<std::string>& scripts, bool console_to_stdout, WindowEvents& events)
@@ -180,18 +188,16 @@ gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKi
         delete p;
       });
   if (!jsc_value_is_string(value) || !window->events_.message) {
-    std::cerr << "vandrel: dropped a page request that is not a bridge message\n";
-    window->dropped_.push_back(holder);
+    dropped_log().note("vandrel: dropped a page request that is not a bridge message");
     return TRUE;
   }
   g_autofree char* text = jsc_value_to_string(value);
-  const bool accepted = window->events_.message(*window, text, [holder](std::string answer) mutable {
+  window->events_.message(*window, text, [holder](std::string answer) mutable {
     auto* taken = new PendingAnswer{webkit_script_message_reply_ref(holder->reply),
                                     JSC_CONTEXT(g_object_ref(holder->context)), std::move(answer)};
     holder.reset();
     g_main_context_invoke(nullptr, send_answer, taken);
   });
-  if (!accepted) window->dropped_.push_back(holder);
   return TRUE;
 }
 

@@ -20,9 +20,10 @@ class WebWindow;
 
 struct WindowEvents {
   // One bridge message (JSON text). `answer` may be called from any thread,
-  // at most once. Returning false drops the message: its call stays
-  // unanswered for the life of the page.
-  std::function<bool(WebWindow&, std::string text, std::function<void(std::string)> answer)> message;
+  // at most once. Dropping `answer` uncalled drops the message: it is released at once
+  // (WebKit then settles the sender's promise with undefined), so a flood of
+  // dropped messages holds no memory.
+  std::function<void(WebWindow&, std::string text, std::function<void(std::string)> answer)> message;
   std::function<void(WebWindow&, std::vector<std::filesystem::path>)> dropped;
   std::function<void(WebWindow&)> destroyed;
 };
@@ -70,12 +71,9 @@ class WebWindow final : public Window {
   GdkDragContext* drop_context_ = nullptr;
   GdkDragContext* data_context_ = nullptr;
   std::vector<std::filesystem::path> drag_paths_;
-  // Replies of dropped messages: released only with the window, since
-  // WebKit answers a released reply itself.
-  std::vector<std::shared_ptr<void>> dropped_;
 };
 
-// Local paths of the file:// entries of a text/uri-list; others are skipped.
-std::vector<std::filesystem::path> local_paths_from_uris(const std::vector<std::string>& uris);
+// Page messages whose reply is still held (test hosts report it).
+std::size_t held_page_replies();
 
 }  // namespace vandrel

@@ -124,6 +124,7 @@ ChildOutcome run_child(const std::vector<std::string>& argv, const std::filesyst
 
   const auto deadline = Clock::now() + timeout;
   std::string standard_error;
+  std::size_t standard_error_bytes = 0;
   std::array<char, 65536> buffer;
   bool ended = false;
   bool group_killed = false;
@@ -153,14 +154,20 @@ ChildOutcome run_child(const std::vector<std::string>& argv, const std::filesyst
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       const ssize_t n = ::read(fds[i].fd, buffer.data(), buffer.size());
       if (n > 0) {
-        if (i == 1) standard_error.append(buffer.data(), static_cast<size_t>(n));  // standard output is dropped
+        if (i == 1) {  // standard output is dropped
+          standard_error_bytes += static_cast<size_t>(n);
+          standard_error.append(buffer.data(), static_cast<size_t>(n));
+          if (standard_error.size() > 2 * kKeptStreamBytes)
+            standard_error.erase(0, standard_error.size() - kKeptStreamBytes);
+        }
       } else if (n == 0 || errno != EINTR) {
         (i == 0 ? out.read : err.read).reset();
       }
     }
   }
   const int status = reap(pid);
-  return ChildOutcome{WIFEXITED(status) && WEXITSTATUS(status) == 0, std::move(standard_error)};
+  if (standard_error.size() > kKeptStreamBytes) standard_error.erase(0, standard_error.size() - kKeptStreamBytes);
+  return ChildOutcome{WIFEXITED(status) && WEXITSTATUS(status) == 0, std::move(standard_error), standard_error_bytes};
 }
 
 }  // namespace vandrel

@@ -12,9 +12,14 @@
 
 namespace vandrel {
 
+// Of each stream only this many last bytes are kept: a converter that
+// floods its standard error must not take the host's memory with it.
+inline constexpr std::size_t kKeptStreamBytes = 64 * 1024;
+
 struct ChildOutcome {
   bool success = false;  // exit status 0 (not ended by a signal)
-  std::string standard_error;
+  std::string standard_error;          // its last kKeptStreamBytes bytes
+  std::size_t standard_error_bytes = 0;  // how many it wrote in all
 };
 
 // The program could not be started; code() is the errno of the attempt

@@ -1,5 +1,7 @@
 #include "lib/command_args.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -85,6 +87,21 @@ std::uint32_t CommandArgs::u32(std::string_view key) const {
   const json& value = require(key);
   if (auto mismatch = unsigned_mismatch(value, std::numeric_limits<std::uint32_t>::max(), "u32")) fail(key, *mismatch);
   return value.get<std::uint32_t>();
+}
+
+std::uint32_t CommandArgs::u32_capped(std::string_view key) const {
+  constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
+  const json& value = require(key);
+  if (value.is_number_unsigned()) return static_cast<std::uint32_t>(std::min<std::uint64_t>(value.get<std::uint64_t>(), kMax));
+  if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(value.get<std::int64_t>(), kMax));
+  // The page's numbers are doubles; one past 2^64 is written "1e+20" and so on.
+  if (value.is_number_float()) {
+    const double v = value.get<double>();
+    if (v >= 0 && std::floor(v) == v) return v >= double(kMax) ? kMax : static_cast<std::uint32_t>(v);
+  }
+  if (value.is_number()) fail(key, "invalid value: " + describe(value) + ", expected a whole number of at least 0");
+  fail(key, invalid_type(value, "a whole number"));
 }
 
 std::vector<double> CommandArgs::f64_array(std::string_view key) const {

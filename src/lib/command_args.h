@@ -19,6 +19,9 @@ class CommandArgs {
   std::string text(std::string_view key) const;
   double f64(std::string_view key) const;
   std::uint32_t u32(std::string_view key) const;
+  // Any whole number from 0 up, larger ones capped at the 32-bit maximum:
+  // for limits, where "more than the host can count" means "no limit".
+  std::uint32_t u32_capped(std::string_view key) const;
   std::vector<double> f64_array(std::string_view key) const;
   std::vector<std::uint32_t> u32_array(std::string_view key) const;
 

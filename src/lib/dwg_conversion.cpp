@@ -1,7 +1,10 @@
 #include "lib/dwg_conversion.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +14,7 @@
 #include "lib/child_process.h"
 #include "lib/command_error.h"
 #include "lib/utf8_text.h"
+#include "permissions/no_follow.h"
 
 namespace vandrel {
 namespace fs = std::filesystem;
@@ -22,6 +26,46 @@ constexpr const char* kDrawingName = "drawing.dwg";
 constexpr const char* kOutputName = "drawing.dxf";
 
 CommandError run_failure(const std::string& detail) { return CommandError("Failed to run dwg2dxf: " + detail); }
+
+// The converter's complaint for the page: its end, where the reason usually
+// stands, and a mark when the front was cut.
+std::string failure_text(const ChildOutcome& outcome) {
+  std::string_view kept = outcome.standard_error;
+  if (outcome.standard_error_bytes <= kShownErrorBytes && kept.size() == outcome.standard_error_bytes)
+    return utf8_lossy(kept);
+  if (kept.size() > kShownErrorBytes) kept.remove_prefix(kept.size() - kShownErrorBytes);
+  return "[cut: only the last " + std::to_string(kept.size()) + " of " + std::to_string(outcome.standard_error_bytes) +
+         " bytes shown]\n" + utf8_lossy(kept);
+}
+
+// The drawing copied into the private folder through a descriptor opened
+// without following links: what the scope checked is what is copied.
+void copy_drawing(const fs::path& drawing, std::string_view dwg_path, const fs::path& copy) {
+  permissions::Fd in;
+  try {
+    in = permissions::open_regular_no_follow(drawing, O_RDONLY);
+  } catch (const permissions::NotRegularFile&) {
+    throw CommandError("File not found: " + std::string(dwg_path));
+  } catch (const std::system_error& e) {
+    if (permissions::is_link_on_the_way(e.code())) throw CommandError(permissions::forbidden_path_message(dwg_path));
+    throw CommandError("File not found: " + std::string(dwg_path));
+  }
+  permissions::Fd out(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!out) throw run_failure(std::error_code(errno, std::generic_category()).message());
+  std::array<char, 65536> buffer;
+  for (;;) {
+    ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw run_failure(std::error_code(errno, std::generic_category()).message());
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out.get(), buffer.data() + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) throw run_failure(std::error_code(errno, std::generic_category()).message());
+      done += w;
+    }
+  }
+}
 
 // A folder only this user can enter, removed with everything in it on every
 // way out of the conversion.
@@ -82,7 +126,7 @@ std::string convert_dwg_to_dxf(std::string_view dwg_path, const permissions::FsS
 
   PrivateFolder folder;
   const fs::path copy = folder.path() / kDrawingName;
-  if (!fs::copy_file(drawing, copy, ec)) throw run_failure(ec.message());
+  copy_drawing(drawing, dwg_path, copy);
 
   ChildOutcome outcome;
   try {
@@ -95,7 +139,7 @@ std::string convert_dwg_to_dxf(std::string_view dwg_path, const permissions::FsS
   } catch (const std::system_error& e) {
     throw run_failure(e.code().message());
   }
-  if (!outcome.success) throw CommandError("dwg2dxf failed: " + utf8_lossy(outcome.standard_error));
+  if (!outcome.success) throw CommandError("dwg2dxf failed: " + failure_text(outcome));
 
   const fs::path output = folder.path() / kOutputName;
   if (!fs::exists(output, ec)) throw CommandError("dwg2dxf did not produce a DXF file");

@@ -22,6 +22,10 @@ struct DwgConversionLimits {
 std::string convert_dwg_to_dxf(std::string_view dwg_path, const permissions::FsScope& scope,
                                const DwgConversionLimits& limits = {});
 
+// At most this much of the converter's standard error goes into the page's
+// error text.
+inline constexpr std::size_t kShownErrorBytes = 4096;
+
 // The four-line hint shown when no `dwg2dxf` is on the search path.
 std::string missing_converter_message();
 

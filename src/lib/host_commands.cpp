@@ -39,7 +39,7 @@ json solve_gpu(const CommandArgs& args, const permissions::FsScope&) {
   auto row_ptr = args.u32_array("rowPtr");
   auto rhs = args.f64_array("rhs");
   const std::uint32_t n = args.u32("n");
-  const std::uint32_t max_iter = args.u32("maxIter");
+  const std::uint32_t max_iter = args.u32_capped("maxIter");
   const double tolerance = args.f64("tolerance");
 #ifdef VANDREL_HAVE_GPU_SOLVER
   const gpu::CsrSystem system{std::move(values), std::move(col_idx), std::move(row_ptr), std::move(rhs), n};

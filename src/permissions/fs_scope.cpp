@@ -56,13 +56,23 @@ void FsScope::allow_directory(std::string_view path, DirectoryDepth depth) {
   add_pattern(directory_pattern(dir, depth));
 }
 
-void FsScope::allow_dropped(std::string_view path) {
+bool FsScope::allow_dropped(std::string_view path) {
+  // The kind is read on the resolved path, and that path is what is granted:
+  // a link that dangles, or one swapped in after the drop, adds nothing.
+  const fs::path resolved = resolve_path(path);
   std::error_code ec;
-  if (fs::is_regular_file(fs::path{std::string(path)}, ec)) {
-    allow_file(path);
-  } else {
-    allow_directory(path, DirectoryDepth::Recursive);
+  const fs::file_status status = fs::symlink_status(resolved, ec);
+  if (ec) return false;
+  if (fs::is_regular_file(status)) {
+    add_pattern(glob_escape(resolved.native()));
+    return true;
   }
+  if (fs::is_directory(status)) {
+    add_pattern(glob_escape(resolved.native()));
+    add_pattern(directory_pattern(resolved, DirectoryDepth::Recursive));
+    return true;
+  }
+  return false;
 }
 
 std::variant<fs::path, std::string> FsScope::check(std::string_view path) const {

@@ -36,9 +36,10 @@ class FsScope {
   // The add operations throw ScopeError when the path cannot be resolved.
   void allow_file(std::string_view path);
   void allow_directory(std::string_view path, DirectoryDepth depth);
-  // A dropped path: a regular file (links followed) as that file, anything
-  // else, including a path whose kind cannot be read, as a whole tree.
-  void allow_dropped(std::string_view path);
+  // A dropped path, links followed: a regular file as that file, a folder as
+  // the whole tree below it. Anything else (a dangling link, a path gone
+  // since the drop, a FIFO or device) adds nothing; the answer tells.
+  bool allow_dropped(std::string_view path);
 
   // The resolved path when the scope allows `path`, otherwise the refusal
   // text for the page.

@@ -25,7 +25,7 @@ DialogService::DialogService(std::shared_ptr<permissions::FsScope> scope, std::s
 
 std::string DialogService::init_script() const { return kPageScript; }
 
-void DialogService::handle(std::string_view command, const Request& request, Window& window, Reply reply) {
+void DialogService::handle(std::string_view command, Request request, Window& window, Reply reply) {
   using Buttons = MessageDialogRequest::Buttons;
   try {
     if (command == "open" || command == "save") {

@@ -17,7 +17,7 @@ class DialogService final : public Service {
 
   std::string name() const override { return "dialog"; }
   std::string init_script() const override;
-  void handle(std::string_view command, const Request& request, Window& window, Reply reply) override;
+  void handle(std::string_view command, Request request, Window& window, Reply reply) override;
 
  private:
   void choose(FileDialogRequest request, Window& window, Reply reply);

@@ -1,14 +1,18 @@
 #include "services/file_commands.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
 #include "framework/service.h"
+#include "permissions/no_follow.h"
 #include "services/dialog_request.h"
 
 namespace vandrel::services {
@@ -100,15 +104,46 @@ fs::path allowed(const permissions::FsScope& scope, const std::string& path) {
   return std::get<fs::path>(checked);
 }
 
-json read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail_at("open file", path, errno);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) fail_at("read file", path, errno);
-  json out = json::array();
-  out.get_ref<json::array_t&>().reserve(bytes.size());
-  for (char c : bytes) out.push_back(static_cast<unsigned char>(c));
-  return out;
+// Runs one descriptor-based step on a checked path. A link that appeared on
+// the way since the check, or a FIFO or device where a file belongs, is the
+// page's refusal; any other error is reported as `what` failing.
+template <typename Step>
+auto on_checked_path(const std::string& page_path, const fs::path& path, std::string_view what, Step step) {
+  try {
+    return step();
+  } catch (const permissions::NotRegularFile&) {
+    throw FileError("not a regular file: " + page_path);
+  } catch (const std::system_error& e) {
+    if (permissions::is_link_on_the_way(e.code())) throw FileError(permissions::forbidden_path_message(page_path));
+    fail_at(what, path, e.code().value());
+  }
+}
+
+json read_bytes(const std::string& page_path, const fs::path& path) {
+  std::vector<std::uint8_t> bytes = on_checked_path(page_path, path, "open file", [&] {
+    permissions::Fd file = permissions::open_regular_no_follow(path, O_RDONLY);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) fail_at("read file", path, errno);
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) {
+      throw FileError("file too large: " + page_path + " has " + std::to_string(info.st_size) +
+                      " bytes; files above " + std::to_string(kMaxReadBytes) + " bytes (512 MiB) are not read");
+    }
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    for (;;) {
+      if (filled == data.size()) data.resize(filled + 65536);  // the file grew since fstat
+      const ssize_t n = ::read(file.get(), data.data() + filled, data.size() - filled);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail_at("read file", path, errno);
+      if (n == 0) break;
+      filled += static_cast<std::size_t>(n);
+      if (filled > kMaxReadBytes) throw FileError("file too large: " + page_path);
+    }
+    data.resize(filled);
+    return data;
+  });
+  // Binary JSON travels to the page as base64 text, not one number per byte.
+  return json::binary(std::move(bytes));
 }
 
 json write_bytes(const Request& request, const permissions::FsScope& scope) {
@@ -117,43 +152,91 @@ json write_bytes(const Request& request, const permissions::FsScope& scope) {
   const bool append = option(write.options, "append", false);
   const bool create = option(write.options, "create", true);
   const bool create_new = option(write.options, "createNew", false);
-  std::error_code ec;
-  const bool exists = fs::exists(path, ec);
-  if (create_new && exists) fail_at("create file", path, EEXIST);
-  if (!create && !create_new && !exists) fail_at("open file", path, ENOENT);
-  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (!out) fail_at("open file", path, errno);
-  out.write(reinterpret_cast<const char*>(write.bytes->data()), static_cast<std::streamsize>(write.bytes->size()));
-  out.close();
-  if (!out) fail_at("write file", path, errno ? errno : EIO);
+  int flags = O_WRONLY | (append ? O_APPEND : O_TRUNC);
+  if (create_new) flags |= O_CREAT | O_EXCL;
+  else if (create) flags |= O_CREAT;
+  on_checked_path(write.path, path, "open file", [&] {
+    permissions::Fd file = permissions::open_regular_no_follow(path, flags);
+    const std::uint8_t* data = write.bytes->data();
+    std::size_t left = write.bytes->size();
+    while (left > 0) {
+      const ssize_t n = ::write(file.get(), data, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail_at("write file", path, errno);
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+  });
   return nullptr;
 }
 
-json read_dir(const fs::path& path) {
-  std::error_code ec;
-  json entries = json::array();
-  for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code kind_ec;
-    const fs::file_status link = it->symlink_status(kind_ec);
-    entries.push_back({{"name", it->path().filename().string()},
-                       {"isDirectory", it->is_directory(kind_ec)},
-                       {"isFile", it->is_regular_file(kind_ec)},
-                       {"isSymlink", fs::is_symlink(link)}});
-  }
-  if (ec) fail_at("read directory", path, ec.value());
-  return entries;
+json read_dir(const std::string& page_path, const fs::path& path) {
+  return on_checked_path(page_path, path, "read directory", [&] {
+    permissions::Fd lookup = permissions::open_directory_no_follow(path);
+    // fdopendir needs a descriptor opened for reading; "." of the folder
+    // already reached is that folder, whatever its name points to now.
+    permissions::Fd readable(::openat(lookup.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!readable) fail_at("read directory", path, errno);
+    DIR* dir = ::fdopendir(readable.get());
+    if (!dir) fail_at("read directory", path, errno);
+    readable.release();
+    json entries = json::array();
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat target {}, link {};
+      const bool followed = ::fstatat(::dirfd(dir), name.c_str(), &target, 0) == 0;
+      const bool own = ::fstatat(::dirfd(dir), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0;
+      entries.push_back({{"name", name},
+                         {"isDirectory", followed && S_ISDIR(target.st_mode)},
+                         {"isFile", followed && S_ISREG(target.st_mode)},
+                         {"isSymlink", own && S_ISLNK(link.st_mode)}});
+      errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error) fail_at("read directory", path, error);
+    return entries;
+  });
 }
 
-json make_dir(const Request& request, const fs::path& path) {
+json make_dir(const Request& request, const std::string& page_path, const fs::path& path) {
   const json options = request.args.value("options", json::object());
-  std::error_code ec;
-  if (option(options, "recursive", false)) {
-    fs::create_directories(path, ec);
-  } else if (!fs::create_directory(path, ec) && !ec) {
-    ec = std::make_error_code(std::errc::file_exists);
-  }
-  if (ec) fail_at("create directory", path, ec.value());
+  const bool recursive = option(options, "recursive", false);
+  on_checked_path(page_path, path, "create directory", [&] {
+    std::string name;
+    permissions::Fd parent;
+    if (recursive) {
+      // Each missing folder is made inside the one reached before it.
+      fs::path reached = "/";
+      for (const fs::path& part : path.relative_path()) {
+        if (part.empty()) continue;
+        reached /= part;
+        permissions::Fd above = permissions::open_parent_no_follow(reached, name);
+        if (::mkdirat(above.get(), name.c_str(), 0777) != 0 && errno != EEXIST) fail_at("create directory", path, errno);
+      }
+      permissions::open_directory_no_follow(path);  // the last one is a folder, not a link or a file
+      return 0;
+    }
+    parent = permissions::open_parent_no_follow(path, name);
+    if (::mkdirat(parent.get(), name.c_str(), 0777) != 0) fail_at("create directory", path, errno);
+    return 0;
+  });
   return nullptr;
+}
+
+json exists(const std::string& page_path, const fs::path& path) {
+  try {
+    std::string name;
+    permissions::Fd parent = permissions::open_parent_no_follow(path, name);
+    struct stat info {};
+    return ::fstatat(parent.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  } catch (const std::system_error& e) {
+    if (permissions::is_link_on_the_way(e.code())) throw FileError(permissions::forbidden_path_message(page_path));
+    return false;
+  }
 }
 
 }  // namespace
@@ -161,16 +244,15 @@ json make_dir(const Request& request, const fs::path& path) {
 Answer run_file_command(std::string_view command, const Request& request, const permissions::FsScope& scope) {
   try {
     if (command == "write_text_file" || command == "write_file") return {true, write_bytes(request, scope), {}};
-    if (command == "read_text_file" || command == "read_file") {
-      return {true, read_bytes(allowed(scope, path_arg(request))), {}};
-    }
-    if (command == "exists") {
-      std::error_code ec;
-      return {true, fs::exists(allowed(scope, path_arg(request)), ec), {}};
-    }
-    if (command == "read_dir") return {true, read_dir(allowed(scope, path_arg(request))), {}};
-    if (command == "mkdir") return {true, make_dir(request, allowed(scope, path_arg(request))), {}};
-    return {false, nullptr, command_not_found(request.command)};
+    const bool known = command == "read_text_file" || command == "read_file" || command == "exists" ||
+                       command == "read_dir" || command == "mkdir";
+    if (!known) return {false, nullptr, command_not_found(request.command)};
+    const std::string page_path = path_arg(request);
+    const fs::path path = allowed(scope, page_path);
+    if (command == "exists") return {true, exists(page_path, path), {}};
+    if (command == "read_dir") return {true, read_dir(page_path, path), {}};
+    if (command == "mkdir") return {true, make_dir(request, page_path, path), {}};
+    return {true, read_bytes(page_path, path), {}};
   } catch (const std::exception& e) {
     return {false, nullptr, e.what()};
   }

@@ -4,8 +4,8 @@
 
 namespace vandrel::services {
 
-void FsService::handle(std::string_view command, const Request& request, Window&, Reply reply) {
-  queue_.post([scope = scope_, command = std::string(command), request, reply] {
+void FsService::handle(std::string_view command, Request request, Window&, Reply reply) {
+  queue_.post([scope = scope_, command = std::string(command), request = std::move(request), reply] {
     Answer answer = run_file_command(command, request, *scope);
     if (answer.ok) {
       reply.resolve(std::move(answer.value));

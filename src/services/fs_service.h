@@ -16,7 +16,7 @@ class FsService final : public Service {
   explicit FsService(std::shared_ptr<permissions::FsScope> scope) : scope_(std::move(scope)) {}
 
   std::string name() const override { return "fs"; }
-  void handle(std::string_view command, const Request& request, Window& window, Reply reply) override;
+  void handle(std::string_view command, Request request, Window& window, Reply reply) override;
   void on_files_dropped(const std::vector<std::filesystem::path>& paths, Window& window) override;
 
  private:

@@ -56,7 +56,7 @@ TEST(EmbeddedAssets, DamagedDataIsNoAsset) {
   const AssetEntry& real = EMBEDDED_ASSETS.entries[0];
   std::vector<std::uint8_t> damaged(real.compressed.begin(), real.compressed.end());
   damaged.resize(damaged.size() / 2);
-  const AssetEntry entry{real.key, damaged, real.size};
+  const AssetEntry entry{real.key, damaged, real.size, {}};
   const AssetTable table{std::span(&entry, 1), {}};
   EXPECT_FALSE(get_asset(table, real.key));
 }

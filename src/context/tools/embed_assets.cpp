@@ -24,6 +24,7 @@ struct Entry {
   std::size_t offset = 0;
   std::size_t compressed = 0;
   std::size_t size = 0;
+  std::string inline_hashes;
 };
 
 std::vector<std::uint8_t> read_file(const fs::path& path) {
@@ -57,6 +58,32 @@ std::string c_literal(const std::string& text) {
     }
   }
   return out + "\"";
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The bodies of the inline <script> elements of an HTML file (those without
+// a src attribute), byte for byte as the browser hashes them.
+std::vector<std::string> inline_scripts(const std::vector<std::uint8_t>& data) {
+  const std::string html(data.begin(), data.end());
+  const std::string folded = lower(html);
+  std::vector<std::string> scripts;
+  for (std::size_t at = folded.find("<script"); at != std::string::npos; at = folded.find("<script", at)) {
+    const std::size_t open_end = folded.find('>', at);
+    if (open_end == std::string::npos) break;
+    const std::string tag = folded.substr(at, open_end - at);
+    const std::size_t close = folded.find("</script", open_end);
+    if (close == std::string::npos) break;
+    const bool external = tag.find(" src=") != std::string::npos || tag.find("\tsrc=") != std::string::npos ||
+                          tag.find("\nsrc=") != std::string::npos;
+    if (!external) scripts.push_back(html.substr(open_end + 1, close - open_end - 1));
+    at = close;
+  }
+  return scripts;
 }
 
 std::string script_hash(const std::vector<std::uint8_t>& data) {
@@ -94,8 +121,15 @@ int main(int argc, char** argv) {
       const std::vector<std::uint8_t> packed = brotli(data);
       std::string key = "/" + fs::relative(file, root).generic_string();
       if (key.starts_with("/assets/") && key.ends_with(".js")) hashes.push_back(script_hash(data));
+      std::string inline_hashes;
+      if (const std::string ext = lower(file.extension().string()); ext == ".html" || ext == ".htm") {
+        for (const std::string& script : inline_scripts(data)) {
+          if (!inline_hashes.empty()) inline_hashes += ' ';
+          inline_hashes += script_hash({script.begin(), script.end()});
+        }
+      }
       blob.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
-      entries.push_back({std::move(key), offset, packed.size(), data.size()});
+      entries.push_back({std::move(key), offset, packed.size(), data.size(), std::move(inline_hashes)});
       offset += packed.size();
     }
     blob.close();
@@ -110,7 +144,7 @@ int main(int argc, char** argv) {
         << "namespace vandrel {\nnamespace {\nconst AssetEntry kEntries[] = {\n";
     for (const Entry& e : entries)
       out << "    {std::string_view(" << c_literal(e.key) << ", " << e.key.size() << "), {vandrel_asset_blob + "
-          << e.offset << ", " << e.compressed << "}, " << e.size << "},\n";
+          << e.offset << ", " << e.compressed << "}, " << e.size << ", " << c_literal(e.inline_hashes) << "},\n";
     if (entries.empty()) out << "    {},\n";
     out << "};\nconst std::string_view kScriptHashes[] = {\n";
     for (const std::string& h : hashes) out << "    " << c_literal(h) << ",\n";

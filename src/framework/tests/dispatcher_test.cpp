@@ -14,7 +14,7 @@ using test_support::FakeWindow;
 class EchoService final : public Service {
  public:
   std::string name() const override { return "echo"; }
-  void handle(std::string_view command, const Request& request, Window&, Reply reply) override {
+  void handle(std::string_view command, Request request, Window&, Reply reply) override {
     if (command == "throw") throw std::runtime_error("service failed");
     if (command == "silent") return;  // drops its reply unanswered
     if (command != "say") return reply.reject(command_not_found(request.command));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/command_args.h"
+
 namespace vandrel {
 namespace {
 using nlohmann::json;
@@ -71,12 +73,50 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NMissing", "solve_gpu", with(kSystem, "n", kAbsent),
                    "invalid args `n` for command `solve_gpu`: command solve_gpu missing required key n"},
         DecodeCase{"MaxIterNegative", "solve_gpu", with(kSystem, "maxIter", -5),
-                   "invalid args `maxIter` for command `solve_gpu`: invalid value: integer `-5`, expected u32"},
+                   "invalid args `maxIter` for command `solve_gpu`: invalid value: integer `-5`, expected a whole "
+                   "number of at least 0"},
+        DecodeCase{"MaxIterFraction", "solve_gpu", with(kSystem, "maxIter", 2.5),
+                   "invalid args `maxIter` for command `solve_gpu`: invalid value: floating point `2.5`, expected a "
+                   "whole number of at least 0"},
+        DecodeCase{"MaxIterText", "solve_gpu", with(kSystem, "maxIter", "5000"),
+                   "invalid args `maxIter` for command `solve_gpu`: invalid type: string \"5000\", expected a whole "
+                   "number"},
         DecodeCase{"ToleranceText", "solve_gpu", with(kSystem, "tolerance", "small"),
                    "invalid args `tolerance` for command `solve_gpu`: invalid type: string \"small\", expected f64"},
         DecodeCase{"ToleranceNull", "solve_gpu", with(kSystem, "tolerance", nullptr),
                    "invalid args `tolerance` for command `solve_gpu`: invalid type: null, expected f64"}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+
+TEST(HostCommandArgs, IterationLimitTakesAnyWholeNumberAndCapsItAt32Bits) {
+  struct Case {
+    json given;
+    std::uint32_t decoded;
+  };
+  const Case cases[] = {
+      {0, 0},                                     // the default, 2n + 1000
+      {1, 1},
+      {5000, 5000},
+      {4294967295u, 4294967295u},
+      {std::uint64_t{4294967296}, 4294967295u},    // one past 32 bits
+      {std::uint64_t{9007199254740991}, 4294967295u},  // the largest whole number a page has
+      {std::int64_t{4294967296}, 4294967295u},     // the same, built as a signed integer
+      {1e21, 4294967295u},                        // how a page writes still larger numbers
+      {7.0, 7u},
+  };
+  for (const Case& c : cases) {
+    const json args = {{"maxIter", c.given}};
+    EXPECT_EQ(CommandArgs("solve_gpu", args).u32_capped("maxIter"), c.decoded) << c.given.dump();
+  }
+}
+
+TEST(HostCommandDispatch, SolveGpuWithALimitBeyond32BitsReachesTheSolver) {
+  permissions::FsScope scope;
+  auto answer = run_host_command("solve_gpu", with(kSystem, "maxIter", std::uint64_t{1} << 40), scope);
+  ASSERT_TRUE(answer.has_value());
+  if (!answer->ok) {
+    EXPECT_EQ(answer->error.rfind("invalid args", 0), std::string::npos) << answer->error;
+  }
+}
 
 TEST(HostCommandDispatch, ServesOnlyTheExactNames) {
   permissions::FsScope scope;

@@ -50,7 +50,7 @@ TEST_F(FileCommands, ReadAnswersTheBytesOfAGrantedFile) {
   for (const char* command : {"read_text_file", "read_file"}) {
     const Answer answer = run(command, path_request(command, folder_ / "chosen.json", {{"options", json::object()}}));
     ASSERT_TRUE(answer.ok) << answer.error;
-    EXPECT_EQ(answer.value, json({'{', '"', 'a', '"', ':', '"', 0xC3, 0xA9, '"', '}'})) << command;
+    EXPECT_EQ(answer.value, json::binary({'{', '"', 'a', '"', ':', '"', 0xC3, 0xA9, '"', '}'})) << command;
   }
 }
 
@@ -130,7 +130,7 @@ TEST(FsServiceDrop, DroppedPathsGrowTheScopeAndBadOnesAreIgnored) {
   EXPECT_TRUE(allowed(folder / "drop/deep/er/f.txt"));
   EXPECT_TRUE(allowed(folder / "one.json"));
   EXPECT_FALSE(allowed(folder / "two.json"));
-  EXPECT_TRUE(allowed(folder / "gone/later.json"));
+  EXPECT_FALSE(allowed(folder / "gone/later.json"));
 
   // The commands themselves run on the service's own thread and still answer.
   Request request = path_request("read_text_file", folder / "one.json");
@@ -138,7 +138,7 @@ TEST(FsServiceDrop, DroppedPathsGrowTheScopeAndBadOnesAreIgnored) {
   service.handle("read_text_file", request, window, slot.reply);
   const Answer answer = slot.get();
   ASSERT_TRUE(answer.ok) << answer.error;
-  EXPECT_EQ(answer.value, json({'1'}));
+  EXPECT_EQ(answer.value, json::binary({'1'}));
 }
 
 }  // namespace
