@@ -1,3 +1,23 @@
-// The shell's start-up replaces this entry; until then the page only shows
-// that it loaded.
-document.getElementById('app')!.textContent = 'Vandrel';
+// The page's entry: defines everything, draws nothing until the document has
+// been parsed, then starts the page.
+import './styles/base.css';
+import './styles/layout.css';
+import './styles/menus.css';
+import './styles/dialogs.css';
+import './styles/panels.css';
+import { addAnalyticsBeacon } from './shell/analytics';
+import { bootstrap } from './shell/bootstrap';
+import { installPageFileAccess } from './shell/browser-files';
+
+installPageFileAccess();
+
+document.addEventListener('DOMContentLoaded', () => {
+  bootstrap();
+});
+
+addAnalyticsBeacon({
+  src: import.meta.env.VITE_ANALYTICS_SRC,
+  attribute: import.meta.env.VITE_ANALYTICS_ATTRIBUTE,
+  token: import.meta.env.VITE_ANALYTICS_TOKEN,
+  integrity: import.meta.env.VITE_ANALYTICS_INTEGRITY,
+});

@@ -1,0 +1,148 @@
+// The page's start-up, in its fixed order: each step relies on what the
+// earlier ones built. A step whose subsystem is not built yet is a named slot
+// below that its subsystem fills in place. An exception stops the start-up
+// and reaches the page's error handler.
+import { Editor } from '../editor/editor';
+import type { EditorApi } from '../editor/editor-api';
+import { autosaveProject } from '../model/autosave';
+import type { TabId } from '../model/types';
+import { initLanguage, translate } from './i18n';
+import { setupLanguageToggle } from './language-toggle';
+import { setupMenus } from './menus/setup-menus';
+import { requireElement } from './page-elements';
+import { showRecoveryBanner } from './recovery-banner';
+import { ShortcutsHelpDialog } from './shortcuts-help';
+import { setStatus } from './status';
+import { setupStatusBar } from './status-bar';
+import { createTabContainers, setupTabs, type TabContainers } from './tabs';
+import { initTheme } from './theme';
+import { loadViewSettings, mergeStoredViewSettings } from './view-settings';
+
+/** The sheet editor of the Sheets tab; none until the report sheets exist. */
+type SheetEditorSlot = unknown;
+
+// ---- Slots of the subsystems that come later ----
+
+function createSheetEditor(_sheetCanvas: HTMLCanvasElement, _editor: EditorApi): SheetEditorSlot {
+  return null;
+}
+
+function setupToolStrip(
+  _strip: HTMLElement,
+  _editor: EditorApi,
+  _sheetEditor: SheetEditorSlot,
+): { setSheetMode: (on: boolean) => void } {
+  return { setSheetMode: () => {} };
+}
+
+function setupRightPanel(): void {}
+
+function createLayersPanel(_layersList: HTMLElement, _editor: EditorApi): void {}
+
+function createSheetsPanel(_container: HTMLElement, _editor: EditorApi, _sheetEditor: SheetEditorSlot): void {}
+
+function onSheetsTab(_on: boolean, _sheetEditor: SheetEditorSlot): void {}
+
+function buildPanels(
+  _containers: TabContainers,
+  _editor: EditorApi,
+  _statusEl: HTMLElement,
+  _switchTab: (tabId: TabId) => void,
+): { updateCalcEstimate: () => void } {
+  return { updateCalcEstimate: () => {} };
+}
+
+function resizeSheetCanvas(_sheetEditor: SheetEditorSlot): void {}
+
+// ---- The start-up ----
+
+export interface StartedPage {
+  editor: Editor;
+  statusEl: HTMLElement;
+  switchTab: (tabId: TabId) => void;
+}
+
+export function bootstrap(): StartedPage {
+  // 1–2. Theme and language before anything is drawn.
+  initTheme();
+  initLanguage();
+
+  // 3. The editor on the default project, and the shared status line.
+  const editor = new Editor(requireElement<HTMLCanvasElement>('main-canvas'));
+  const statusEl = requireElement('status-message');
+  if (import.meta.env.MODE === 'test') window.__vandrel = { editor };
+
+  // 4. Stored view settings, over the tabs the project has.
+  const stored = loadViewSettings();
+  if (stored) editor.updateProject((draft) => mergeStoredViewSettings(draft, stored));
+
+  // 5. The offer of the autosaved project.
+  showRecoveryBanner(
+    (project) => {
+      editor.replaceProject(project);
+      editor.selectRegion(null);
+      setStatus(statusEl, translate('status.restoredAutosave'));
+    },
+    () => editor.project,
+  );
+
+  // 6. One more autosave when the page goes.
+  window.addEventListener('beforeunload', () => autosaveProject(editor.project));
+
+  // 7–12. Sheet editor, tool strip, right panel, layers, tab containers, sheets panel.
+  const sheetEditor = createSheetEditor(requireElement<HTMLCanvasElement>('sheet-canvas'), editor);
+  const { setSheetMode } = setupToolStrip(requireElement('tool-strip'), editor, sheetEditor);
+  setupRightPanel();
+  const layersList = requireElement('layers-list');
+  createLayersPanel(layersList, editor);
+  const containers = createTabContainers(requireElement('context-panel'));
+  createSheetsPanel(containers.sheets, editor, sheetEditor);
+
+  // 13. Tabs; clicks only arrive after start-up, when the estimate exists.
+  let updateCalcEstimate = (): void => {};
+  const { switchTab } = setupTabs(
+    editor,
+    containers,
+    requireElement('right-panel-header'),
+    layersList,
+    (tabId) => {
+      if (tabId === 'mesh' || tabId === 'calculate') updateCalcEstimate();
+    },
+    (tabId) => {
+      setSheetMode(tabId === 'sheets');
+      onSheetsTab(tabId === 'sheets', sheetEditor);
+    },
+  );
+
+  // 14–15. Every tab's panels, then the Geometry tab.
+  updateCalcEstimate = buildPanels(containers, editor, statusEl, switchTab).updateCalcEstimate;
+  switchTab('geometry');
+
+  // 16. A new help dialog on every "?".
+  editor.onHelpRequest(() => new ShortcutsHelpDialog());
+
+  // 17–19. Menus (after the panels: they wire the panels' collapsible headings), language, status bar.
+  setupMenus(editor, statusEl, switchTab, sheetEditor);
+  setupLanguageToggle(editor, switchTab);
+  setupStatusBar(
+    editor,
+    requireElement('status-coords'),
+    requireElement('status-zoom'),
+    statusEl,
+    requireElement('status-overlap'),
+  );
+
+  // 20. The sheet canvas follows window resizes while it is shown.
+  window.addEventListener('resize', () => {
+    if (editor.activeTab === 'sheets') resizeSheetCanvas(sheetEditor);
+  });
+
+  return { editor, statusEl, switchTab };
+}
+
+declare global {
+  interface Window {
+    /** Test builds only: handles for the browser tests. */
+    __vandrel?: { editor: Editor };
+  }
+}

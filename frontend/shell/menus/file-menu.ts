@@ -1,0 +1,45 @@
+// New, Open, Save and Save As.
+import { clearAutosave } from '../../model/autosave';
+import { createDefaultProject } from '../../model/defaults';
+import { NO_FILE_SELECTED, openProject, saveProject } from '../../model/file-access';
+import { confirmAction, DISCARD_PROJECT } from '../confirm';
+import { translate } from '../i18n';
+import { failureText, overlapPairsText, setStatus } from '../status';
+import { registerMenuAction, type MenuContext } from './registry';
+
+export async function newProject({ editor, statusEl }: MenuContext): Promise<void> {
+  if (editor.project.regions.length > 0 && !(await confirmAction(DISCARD_PROJECT))) return;
+  editor.replaceProject(createDefaultProject());
+  setStatus(statusEl, translate('status.newProject'));
+}
+
+export async function openProjectFile({ editor, statusEl }: MenuContext): Promise<void> {
+  let loaded;
+  try {
+    loaded = await openProject();
+  } catch (error) {
+    // A cancelled or unreadable file leaves the project as it was.
+    if (!(error instanceof Error && error.message.includes(NO_FILE_SELECTED))) console.error('Open failed:', error);
+    return;
+  }
+  editor.replaceProject(loaded.project, { results: loaded.results, groupResults: loaded.groupResults });
+  const pairs = editor.overlaps.length;
+  if (pairs > 0) setStatus(statusEl, overlapPairsText(pairs), 'overlap');
+}
+
+export async function saveProjectFile({ editor, statusEl }: MenuContext): Promise<void> {
+  try {
+    if (await saveProject(editor.project, editor.results, editor.groupResults)) clearAutosave();
+  } catch (error) {
+    // The autosave stays: it may be the only copy of the work.
+    console.error('Save failed:', error);
+    setStatus(statusEl, failureText(error));
+  }
+}
+
+export function registerFileMenu(): void {
+  registerMenuAction('btn-new', newProject);
+  registerMenuAction('btn-load', openProjectFile);
+  registerMenuAction('btn-save', saveProjectFile);
+  registerMenuAction('btn-save-as', saveProjectFile);
+}

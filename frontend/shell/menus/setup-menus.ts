@@ -1,0 +1,53 @@
+// Wires every menu entry that has an action; the others stay disabled until
+// their subsystem registers one.
+import type { TabId } from '../../model/types';
+import type { EditorApi } from '../../editor/editor-api';
+import { registerDialogEntries } from './dialogs-menu';
+import { registerFileMenu } from './file-menu';
+import { MENU_ENTRIES, SUBMENU_IDS } from './menu-table';
+import { menuAction, type MenuContext } from './registry';
+import { setupThemeMenu } from './theme-menu';
+
+registerFileMenu();
+registerDialogEntries();
+
+export function setupMenus(
+  editor: EditorApi,
+  statusEl: HTMLElement,
+  switchTab: (tabId: TabId) => void,
+  sheetEditor: unknown,
+): void {
+  const context: MenuContext = { editor, statusEl, switchTab, sheetEditor };
+  for (const { id } of MENU_ENTRIES) {
+    if (SUBMENU_IDS.has(id)) continue;
+    const element = document.getElementById(id) as HTMLButtonElement | null;
+    if (!element) continue;
+    const action = menuAction(id);
+    element.disabled = !action;
+    if (!action) continue;
+    element.addEventListener('click', () => {
+      void Promise.resolve(action(context, element)).catch((error: unknown) => console.error(error));
+    });
+  }
+  setupThemeMenu();
+  setupCollapsibleHeadings();
+}
+
+/**
+ * Gives the fold behaviour to the collapsible headings present now, except
+ * those whose panels fold them already (marked data-fold="own").
+ */
+function setupCollapsibleHeadings(): void {
+  for (const heading of document.querySelectorAll<HTMLElement>('.settings-collapsible')) {
+    if (heading.dataset.fold === 'own' || heading.dataset.foldWired === 'true') continue;
+    heading.dataset.foldWired = 'true';
+    heading.addEventListener('click', () => {
+      const body = heading.nextElementSibling;
+      if (!(body instanceof HTMLElement) || !body.classList.contains('settings-body')) return;
+      const open = body.style.display === 'none';
+      body.style.display = open ? '' : 'none';
+      const arrow = heading.querySelector('.collapse-arrow');
+      if (arrow) arrow.textContent = open ? '▾' : '▸';
+    });
+  }
+}
