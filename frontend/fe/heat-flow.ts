@@ -1,7 +1,8 @@
 // Heat flow entering the body through a set of boundary conditions (W/m,
 // positive inwards). Convective edges use the film law on each node pair;
 // fixed-temperature edges use the reaction at their pinned nodes, since the
-// film law gives zero there (the nodes sit at the edge temperature).
+// film law gives zero there (the nodes sit at the edge temperature). Any other
+// condition (adiabatic) carries no heat, whatever film coefficient it holds.
 
 import type { Point2D } from '../model/types';
 import { elementGeometry, MIN_TRIANGLE_AREA, segmentLength } from './element';
@@ -44,7 +45,7 @@ export function boundaryHeatFlow(input: FlowInput, conditions: readonly SolverBC
   const { mesh, temperatures } = input;
   const regionById = firstRegionsById(input.regions);
   const seen = new Set<number>();
-  const pinnedSeen = new Set<number>();
+  let holders: Map<number, SolverBC> | undefined;
   let reactions: Float64Array | undefined;
   let heatFlow = 0;
   let length = 0;
@@ -56,22 +57,39 @@ export function boundaryHeatFlow(input: FlowInput, conditions: readonly SolverBC
       for (let s = 0; s + 1 < onEdge.length; s++) {
         const segment = segmentLength(mesh.nodes[onEdge[s]], mesh.nodes[onEdge[s + 1]]);
         length += segment;
-        if (bc.type !== 'fixed_temp') {
+        if (bc.type === 'convective') {
           const mean = (temperatures[onEdge[s]] + temperatures[onEdge[s + 1]]) / 2;
           heatFlow += bc.filmCoefficient * (bc.temperature - mean) * segment;
         }
       }
-      if (bc.type === 'fixed_temp') {
-        reactions ??= nodeReactions(input);
-        for (const node of onEdge) {
-          if (pinnedSeen.has(node)) continue;
-          pinnedSeen.add(node);
-          heatFlow += reactions[node];
-        }
-      }
+    }
+    if (bc.type === 'fixed_temp') {
+      reactions ??= nodeReactions(input);
+      holders ??= pinningConditions(input);
+      // A node on the edges of two fixed conditions counts once, toward the
+      // condition whose temperature it holds.
+      for (const [node, holder] of holders) if (holder === bc) heatFlow += reactions[node];
     }
   }
   return { heatFlow, length, nodes: [...seen] };
+}
+
+/**
+ * The fixed-temperature condition that sets each pinned node: the last one in
+ * list order, as the assembly pins them.
+ */
+function pinningConditions(input: FlowInput): Map<number, SolverBC> {
+  const regionById = firstRegionsById(input.regions);
+  const holders = new Map<number, SolverBC>();
+  for (const bc of input.bcs) {
+    if (bc.type !== 'fixed_temp') continue;
+    for (const edge of bc.edges) {
+      for (const node of conditionEdgeNodes(regionById, input.mesh.nodes, edge.regionId, edge.edgeIndex)) {
+        holders.set(node, bc);
+      }
+    }
+  }
+  return holders;
 }
 
 /**

@@ -74,6 +74,7 @@ describe('interior and exterior sides', () => {
     { name: 'untagged without edges or not convective are not candidates', bcs: [untagged('a', 30, 'convective', []), untagged('b', 40, 'fixed_temp'), untagged('c', 20), untagged('d', 0)], interior: ['c'], exterior: ['d'] },
     { name: 'a tagged side keeps its tag; the missing side falls back', bcs: [bc('in', 'convective', 15, 5, 'interior'), untagged('x', 30), untagged('y', -5)], interior: ['in'], exterior: ['y'] },
     { name: 'equal temperatures keep list order', bcs: [untagged('first', 10), untagged('second', 10)], interior: ['first'], exterior: ['second'] },
+    { name: 'a tagged adiabatic condition is no side', bcs: [bc('wall', 'adiabatic', 40, 8, 'interior'), bc('in', 'fixed_temp', 20, 0, 'interior'), bc('out', 'convective', 0, 5, 'exterior')], interior: ['in'], exterior: ['out'] },
   ];
   it.each(cases)('$name', ({ bcs, interior, exterior }) => {
     const sides = surfaceSides(bcs);
@@ -128,5 +129,41 @@ describe('fall-backs of U and fRsi', () => {
   it('uses conductivity 1 for a material that the list lacks', () => {
     const result = computePostProcess([{ ...slab, materialId: 'missing' }], [], materials, mesh, temperatures);
     expect(result.heat_fluxes[0].qy).toBeCloseTo(-10, 9);
+  });
+});
+
+describe('heat balance of a 100 mm square', () => {
+  // k = 1, edges 0 (bottom), 1 (right), 2 (top), 3 (left).
+  const square = rectangle('s', 'm', 0, 100, 0, 100);
+  const mesh = tensorMesh(graded([0, 100], 10), graded([0, 100], 10), [square]);
+  const solve = (bcs: SolverBC[]) => {
+    const system = assembleSystem([square], bcs, materials, mesh);
+    const temperatures = solveCholesky(system.cooMap, system.F, system.N);
+    const input = { regions: [square], bcs, materials, mesh, temperatures };
+    return { temperatures, input, result: computePostProcess([square], bcs, materials, mesh, temperatures) };
+  };
+  const balanced = (inflow: number, outflow: number) => {
+    expect(Math.abs(inflow)).toBeGreaterThan(1);
+    expect(Math.abs(inflow + outflow)).toBeLessThan(1e-9 * Math.abs(inflow));
+  };
+
+  it('an adiabatic edge with a film coefficient, tagged interior, carries no heat', () => {
+    const films = [bc('in', 'convective', 20, 8, 'interior', [3]), bc('out', 'convective', 0, 25, 'exterior', [1])];
+    const plain = solve([...films, bc('wall', 'adiabatic', 20, 8, 'interior', [0, 2])]);
+    const without = solve(films);
+    expect(Array.from(plain.temperatures)).toEqual(Array.from(without.temperatures));
+    expect(plain.result.total_heat_flow).toBeCloseTo(without.result.total_heat_flow, 12);
+    expect(plain.result.u_factor).toBeCloseTo(without.result.u_factor, 12);
+    const sides = surfaceSides(plain.input.bcs);
+    balanced(boundaryHeatFlow(plain.input, sides.interior).heatFlow, boundaryHeatFlow(plain.input, sides.exterior).heatFlow);
+    expect(boundaryHeatFlow(plain.input, [plain.input.bcs[2]]).heatFlow).toBe(0);
+  });
+
+  it('a corner node of two fixed edges counts once, toward the condition that holds it', () => {
+    // The corner (100, 0) lies on both edges; the exterior condition, later in the list, holds it at 0 °C.
+    const bcs = [bc('in', 'fixed_temp', 20, 0, 'interior', [0]), bc('out', 'fixed_temp', 0, 0, 'exterior', [1])];
+    const { input, result, temperatures } = solve(bcs);
+    expect(temperatures[mesh.getNodeIndex(100, 0)]).toBe(0);
+    balanced(result.total_heat_flow, boundaryHeatFlow(input, [bcs[1]]).heatFlow);
   });
 });

@@ -14,13 +14,16 @@ export interface SurfaceSides {
   exterior: SolverBC[];
 }
 
+/** Only these exchange heat with the surroundings; an adiabatic edge is no surface side. */
+const carriesHeat = (bc: SolverBC): boolean => bc.type === 'convective' || bc.type === 'fixed_temp';
+
 /**
- * Tagged conditions first; a side without tags falls back to the hottest
- * (interior) or coldest (exterior) convective condition that has edges.
+ * Tagged heat-carrying conditions first; a side without them falls back to the
+ * hottest (interior) or coldest (exterior) convective condition that has edges.
  */
 export function surfaceSides(bcs: readonly SolverBC[]): SurfaceSides {
-  const interior = bcs.filter((bc) => bc.tag === 'interior');
-  const exterior = bcs.filter((bc) => bc.tag === 'exterior');
+  const interior = bcs.filter((bc) => bc.tag === 'interior' && carriesHeat(bc));
+  const exterior = bcs.filter((bc) => bc.tag === 'exterior' && carriesHeat(bc));
   if (interior.length === 0 || exterior.length === 0) {
     const convective = bcs.filter((bc) => bc.type === 'convective' && bc.edges.length > 0);
     if (convective.length >= 2) {
