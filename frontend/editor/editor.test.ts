@@ -26,7 +26,7 @@ function projectWith(...regions: Region[]): Project {
 
 function makeEditor(project?: Project, options: EditorOptions = {}) {
   const autosave = vi.fn<(p: Project) => void>();
-  const editor = new Editor(fakeCanvas().canvas, project, { window: null, autosave, ...options });
+  const editor = new Editor(fakeCanvas().canvas, project, { window: null, requestFrame: () => {}, autosave, ...options });
   const changes = vi.fn();
   editor.onChange(changes);
   return { editor, autosave, changes };
@@ -114,7 +114,7 @@ describe('notification and autosave', () => {
     const store = new Map<string, string>();
     vi.stubGlobal('localStorage', { setItem: (k: string, v: string) => store.set(k, v) });
     try {
-      const editor = new Editor(fakeCanvas().canvas, projectWith(square('r1', 0, 0)), { window: null });
+      const editor = new Editor(fakeCanvas().canvas, projectWith(square('r1', 0, 0)), { window: null, requestFrame: () => {} });
       editor.results = fakeResults();
       vi.advanceTimersByTime(500);
       const text = store.get('vandrel_autosave')!;
@@ -134,7 +134,7 @@ describe('notification and autosave', () => {
       },
     });
     try {
-      const editor = new Editor(fakeCanvas().canvas, undefined, { window: null });
+      const editor = new Editor(fakeCanvas().canvas, undefined, { window: null, requestFrame: () => {} });
       editor.notifyChange();
       expect(() => vi.advanceTimersByTime(500)).not.toThrow();
     } finally {
@@ -414,7 +414,7 @@ describe('the GPU view', () => {
   it('applies a resize made while it started once it is ready', async () => {
     const { view, resize, finish } = deferredView();
     const surface = fakeCanvas(800, 600);
-    const editor = new Editor(surface.canvas, undefined, { window: null, meshView: view });
+    const editor = new Editor(surface.canvas, undefined, { window: null, requestFrame: () => {}, meshView: view });
     surface.setParentSize(1024, 700);
     editor.resize();
     finish();
@@ -426,7 +426,7 @@ describe('the GPU view', () => {
     const { view, fail } = deferredView();
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     try {
-      new Editor(fakeCanvas().canvas, undefined, { window: null, meshView: view });
+      new Editor(fakeCanvas().canvas, undefined, { window: null, requestFrame: () => {}, meshView: view });
       const error = new Error('no WebGL');
       fail(error);
       await vi.runAllTimersAsync();

@@ -11,13 +11,7 @@ import { newRegionId } from '../model/ids';
 import { createGroupResultsMap } from '../model/results-file';
 import type { GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
 import type { ScreenPoint } from '../results/view-transform';
-import {
-  detachedMeshView,
-  DetachedRenderer,
-  type EditorRenderer,
-  type MeshView,
-  type RegionOperations,
-} from './editor-parts';
+import { detachedMeshView, type MeshView } from './editor-parts';
 import type { EditorApi, ProjectRecipe, ReplacementData } from './editor-api';
 import { handleKeyDown, type KeyCommands, type KeyPress } from './key-commands';
 import { PointerRouter, type MouseLike, type TouchLike, type WheelLike } from './pointer-router';
@@ -27,6 +21,13 @@ import { SnapEngine, type SnapResult } from './snap-engine';
 import { ToolManager, type Tool, type ToolContext } from './tool-manager';
 import { UndoHistory } from './undo-history';
 import { Viewport } from './viewport';
+import { GroupOps } from './ops/group-ops';
+import { RegionOps } from './ops/region-ops';
+import type { OpOutcome } from './ops/types';
+import type { FrameHost } from './renderers/frame-host';
+import { FrameRenderer } from './renderers/frame-renderer';
+import { GeometryRenderer } from './renderers/geometry-renderer';
+import { GridRenderer } from './renderers/grid-renderer';
 
 // Every snapshot is deeply frozen, so a stray write into the project throws where it happens.
 enablePatches();
@@ -37,8 +38,8 @@ export const AUTOSAVE_DELAY_MS = 500;
 export interface EditorOptions {
   /** The GPU view under the canvas; `MeshResultView` on the page. */
   meshView?: MeshView;
-  /** The frame loop over this editor; `FrameRenderer` on the page. */
-  createRenderer?: (editor: Editor) => EditorRenderer;
+  /** Schedules the frame loop's next frame; `requestAnimationFrame` on the page. */
+  requestFrame?: (callback: () => void) => unknown;
   createTools?: (editor: Editor) => Tool[];
   /** Where key presses and window resizes come from; `window` on the page, none in Node. */
   window?: EventTarget | null;
@@ -46,10 +47,12 @@ export interface EditorOptions {
   now?: () => number;
 }
 
-export class Editor implements EditorApi {
+export class Editor implements EditorApi, FrameHost {
   readonly viewport = new Viewport();
   readonly snap = new SnapEngine();
   readonly undoRedo = new UndoHistory();
+  readonly gridRenderer = new GridRenderer();
+  readonly geometryRenderer = new GeometryRenderer();
 
   baselineResults: Results | null = null;
   groupResults: GroupResults;
@@ -69,9 +72,9 @@ export class Editor implements EditorApi {
   readonly meshView: MeshView;
   readonly toolManager: ToolManager;
   readonly selection: SelectionModel;
-  readonly renderer: EditorRenderer;
-  /** The region operations; until they are attached, the Delete key has nothing to call. */
-  regionOps: RegionOperations | null = null;
+  readonly renderer: FrameRenderer;
+  readonly regionOps: RegionOps;
+  readonly groupOps: GroupOps;
 
   private currentProject: Project;
   private currentResults: Results | null = null;
@@ -95,7 +98,9 @@ export class Editor implements EditorApi {
     this.currentProject = freeze(project ?? createDefaultProject(), true);
     this.selection = new SelectionModel(() => this.currentProject);
     this.toolManager = new ToolManager(options.createTools?.(this) ?? []);
-    this.renderer = options.createRenderer?.(this) ?? new DetachedRenderer();
+    this.renderer = new FrameRenderer(this, { requestFrame: options.requestFrame });
+    this.regionOps = new RegionOps(this);
+    this.groupOps = new GroupOps(this);
 
     this.attachListeners(options.window === undefined ? globalThis.window ?? null : options.window);
     this.resize();
@@ -125,10 +130,6 @@ export class Editor implements EditorApi {
     this.undoRedo.addDragStep(patches, inversePatches);
   }
 
-  /** Records the pending drag as one history entry and notifies; nothing without a drag. */
-  commitMove(): void {
-    if (this.undoRedo.commitDrag()) this.notifyChange();
-  }
 
   notifyChange(): void {
     for (const callback of this.changeCallbacks) callback();
@@ -418,7 +419,40 @@ export class Editor implements EditorApi {
     );
   }
 
+  // ---- Region and group operations ----
+
+  addRegion(vertices: readonly Point2D[]): void {
+    this.regionOps.addRegion(vertices);
+  }
   deleteRegion(id: string): void {
-    this.regionOps?.deleteRegion(id);
+    this.regionOps.deleteRegion(id);
+  }
+  moveRegion(id: string, dx: number, dy: number): void {
+    this.regionOps.moveRegion(id, dx, dy);
+  }
+  /** Records the pending drag as one history entry and notifies; nothing without a drag. */
+  commitMove(): void {
+    this.regionOps.commitMove();
+  }
+  mergeRegions(aId: string, bId: string): OpOutcome {
+    return this.regionOps.mergeRegions(aId, bId);
+  }
+  subtractRegions(aId: string, bId: string): OpOutcome {
+    return this.regionOps.subtractRegions(aId, bId);
+  }
+  splitRegions(aId: string, bId: string): OpOutcome {
+    return this.regionOps.splitRegions(aId, bId);
+  }
+  unmergeRegion(id: string): OpOutcome {
+    return this.regionOps.unmergeRegion(id);
+  }
+  selectGroup(id: string): void {
+    this.groupOps.selectGroup(id);
+  }
+  deleteGroup(id: string): void {
+    this.groupOps.deleteGroup(id);
+  }
+  ungroupGroup(id: string): void {
+    this.groupOps.ungroupGroup(id);
   }
 }

@@ -1,0 +1,114 @@
+import { describe, expect, it } from 'vitest';
+import type { TabId } from '../model/types';
+import { handleKeyDown, isTextTarget, type KeyCommands, type KeyPress } from './key-commands';
+
+function recorder() {
+  const calls: string[] = [];
+  const commands: KeyCommands = {
+    holdSpace: () => calls.push('holdSpace'),
+    undo: () => calls.push('undo'),
+    redo: () => calls.push('redo'),
+    copySelection: () => calls.push('copy'),
+    pasteClipboard: () => calls.push('paste'),
+    setTool: (name) => calls.push(`tool:${name}`),
+    deleteSelectedRegion: () => calls.push('delete'),
+    toggleDimensions: () => calls.push('dimensions'),
+    requestHelp: () => calls.push('help'),
+    dispatchToTool: (key) => calls.push(`toTool:${key}`),
+  };
+  return { calls, commands };
+}
+
+interface PressSpec {
+  key: string;
+  ctrl?: boolean;
+  meta?: boolean;
+  shift?: boolean;
+  target?: unknown;
+}
+
+function press({ key, ctrl = false, meta = false, shift = false, target = null }: PressSpec) {
+  const state = { prevented: false };
+  const event: KeyPress = {
+    key,
+    ctrlKey: ctrl,
+    metaKey: meta,
+    shiftKey: shift,
+    target: target as EventTarget | null,
+    preventDefault: () => {
+      state.prevented = true;
+    },
+  };
+  return { event, state };
+}
+
+function run(spec: PressSpec, tab: TabId = 'geometry') {
+  const { calls, commands } = recorder();
+  const { event, state } = press(spec);
+  handleKeyDown(event, tab, commands);
+  return { calls, prevented: state.prevented };
+}
+
+describe('the key table', () => {
+  it.each<[PressSpec, string[], boolean]>([
+    [{ key: ' ' }, ['holdSpace'], true],
+    [{ key: 'z', ctrl: true, shift: true }, ['redo'], true],
+    [{ key: 'Z', ctrl: true, shift: true }, ['redo'], true],
+    [{ key: 'z', meta: true, shift: true }, ['redo'], true],
+    [{ key: 'z', ctrl: true }, ['undo'], true],
+    // Caps Lock on: the key reports "Z" without Shift.
+    [{ key: 'Z', ctrl: true }, ['undo'], true],
+    [{ key: 'c', ctrl: true }, ['copy'], true],
+    [{ key: 'V', meta: true }, ['paste'], true],
+    [{ key: 'd', ctrl: true }, ['copy', 'paste'], true],
+    [{ key: 'Escape' }, ['tool:select'], false],
+    [{ key: 'Delete' }, ['delete'], false],
+    [{ key: 'Backspace' }, ['delete'], false],
+    [{ key: 'Tab' }, ['toTool:Tab'], true],
+    [{ key: 'v' }, ['tool:select'], false],
+    [{ key: 'P', shift: true }, ['tool:polygon'], false],
+    [{ key: 'r' }, ['tool:rectangle'], false],
+    [{ key: 'd' }, ['dimensions'], false],
+    [{ key: '?', shift: true }, ['help'], false],
+    [{ key: 'Enter' }, ['toTool:Enter'], false],
+    [{ key: 'x', ctrl: true }, ['toTool:x'], false],
+  ])('%o → %o (prevented: %s)', (spec, expected, prevented) => {
+    expect(run(spec)).toEqual({ calls: expected, prevented });
+  });
+
+  it.each<TabId>(['geometry', 'calculate', 'mesh'])('acts on the %s tab', (tab) => {
+    expect(run({ key: 'z', ctrl: true }, tab).calls).toEqual(['undo']);
+  });
+
+  it.each<TabId>(['materials', 'boundary', 'results', 'sheets'])('does nothing at all on the %s tab, Space included', (tab) => {
+    for (const key of [' ', 'Tab', 'Delete', '?']) expect(run({ key }, tab)).toEqual({ calls: [], prevented: false });
+    expect(run({ key: 'z', ctrl: true }, tab)).toEqual({ calls: [], prevented: false });
+  });
+});
+
+describe('text targets', () => {
+  const element = (tagName: string, extra: Record<string, unknown> = {}) => ({ tagName, ...extra });
+
+  it.each([
+    { target: element('INPUT', { type: 'text' }), text: true },
+    { target: element('INPUT', { type: 'number' }), text: true },
+    { target: element('input', { type: '' }), text: true },
+    { target: element('TEXTAREA'), text: true },
+    { target: element('SELECT'), text: true },
+    { target: element('DIV', { isContentEditable: true }), text: true },
+    { target: element('INPUT', { type: 'checkbox' }), text: false },
+    { target: element('BUTTON'), text: false },
+    { target: element('CANVAS'), text: false },
+    { target: null, text: false },
+    { target: { tagName: 5 }, text: false },
+  ])('$target is a text target: $text', ({ target, text }) => {
+    expect(isTextTarget(target as EventTarget | null)).toBe(text);
+  });
+
+  it('leaves Backspace, Space, "p" and Ctrl+Z in a text field to the field', () => {
+    const target = element('INPUT', { type: 'text' });
+    for (const spec of [{ key: 'Backspace' }, { key: ' ' }, { key: 'p' }, { key: 'z', ctrl: true }]) {
+      expect(run({ ...spec, target })).toEqual({ calls: [], prevented: false });
+    }
+  });
+});
