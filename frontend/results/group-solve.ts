@@ -1,0 +1,123 @@
+// The solve of one imported group on its own: its regions (whatever their
+// layer) and conditions, all materials, and ψ against the group's own
+// components when it has a list (an empty one included), else the project's.
+
+import type { SolveRequestBody } from '../fe/messages';
+import type { SolverModel } from '../fe/types';
+import type { SolverWorkerClient } from '../fe/worker-client';
+import type { MeshSettings, PostProcessResult, Project, PsiComponent, Results, SolverSettings } from '../model/types';
+import { computeGroupPsi } from './psi';
+import { solverMaterials, toSolverBC, toSolverRegion } from './solver-model';
+import { englishText, type Translate } from './translate';
+
+export interface GroupRun {
+  readonly groupId: string;
+  /** The name at the start of the solve, used in every text of the run. */
+  readonly groupName: string;
+  readonly model: SolverModel;
+  readonly meshSettings: MeshSettings;
+  readonly solverSettings: SolverSettings;
+  readonly psiComponents: readonly PsiComponent[];
+}
+
+/** A translated text with "{0}" replaced by a name taken literally ("$&" in a name stays as typed). */
+export function withName(template: string, name: string): string {
+  return template.replace('{0}', () => name);
+}
+
+export type GroupSolveStart = { ok: true; run: GroupRun } | { ok: false; status: string | null };
+
+/** The run of a group, or the status that stops it (none when the group is gone: nothing happens). */
+export function startGroupSolve(project: Project, groupId: string, translate: Translate = englishText): GroupSolveStart {
+  const group = project.groups.find((g) => g.id === groupId);
+  if (!group) return { ok: false, status: null };
+  const regionIds = new Set(group.regionIds);
+  const bcIds = new Set(group.bcIds);
+  const regions = project.regions.filter((r) => regionIds.has(r.id));
+  if (regions.length === 0) return { ok: false, status: `⚠ ${translate('group.noRegions')}` };
+  const bcs = project.boundaryConditions.filter((bc) => bcIds.has(bc.id));
+  if (bcs.length === 0) return { ok: false, status: `⚠ ${translate('group.noBCs')}` };
+  if (!bcs.some((bc) => bc.edges.length > 0)) return { ok: false, status: `⚠ ${translate('group.noBCEdges')}` };
+  return {
+    ok: true,
+    run: {
+      groupId,
+      groupName: group.name,
+      model: { regions: regions.map(toSolverRegion), bcs: bcs.map(toSolverBC), materials: solverMaterials(project) },
+      meshSettings: { ...project.meshSettings },
+      solverSettings: { ...project.solverSettings },
+      psiComponents: (group.psiComponents ?? project.psiComponents).map((c) => ({ ...c })),
+    },
+  };
+}
+
+/** Always a worker solve: the worker takes every id but "cholesky" as CPU conjugate gradients. */
+export function groupSolveRequest(run: GroupRun): SolveRequestBody {
+  return {
+    type: 'solve',
+    ...structuredClone(run.model),
+    meshSettings: { ...run.meshSettings },
+    solverSettings: { ...run.solverSettings },
+  } as SolveRequestBody;
+}
+
+export function groupRunResults(run: GroupRun, result: PostProcessResult): Results {
+  return {
+    temperatures: result.temperatures,
+    heat_fluxes: result.heat_fluxes,
+    u_factor: result.u_factor,
+    min_temp: result.min_temp,
+    max_temp: result.max_temp,
+    total_heat_flow: result.total_heat_flow,
+    mesh: result.mesh,
+    frsi: result.frsi ?? null,
+    frsi_point: result.frsi_point ?? null,
+    min_interior_surface_temp: result.min_interior_surface_temp ?? null,
+    psi_value: computeGroupPsi(result.total_heat_flow, run.model.bcs, run.psiComponents),
+  };
+}
+
+export function groupSolvingText(run: GroupRun, translate: Translate = englishText): string {
+  return `⏳ ${withName(translate('group.solving'), run.groupName)}`;
+}
+
+export type GroupOutcome = { ok: true; results: Results; status: string } | { ok: false; status: string };
+
+/** Sends the group's solve and waits for its own answer; the worker's error message is shown as it came. */
+export async function runGroupSolve(
+  run: GroupRun,
+  context: { client: Pick<SolverWorkerClient, 'request'>; status(text: string): void; translate?: Translate },
+  decimals: number,
+): Promise<GroupOutcome> {
+  const translate = context.translate ?? englishText;
+  const reply = await context.client.request(groupSolveRequest(run), (progress: { type: string; message?: string }) => {
+    if (progress.type === 'solve-progress') context.status(`⏳ [${run.groupName}] ${progress.message}`);
+  });
+  if (reply.type === 'error') {
+    return { ok: false, status: `⚠ [${run.groupName}] ${translate('group.solverError')} ${reply.message}` };
+  }
+  const results = groupRunResults(run, reply);
+  return { ok: true, results, status: `✓ [${run.groupName}] U=${results.u_factor.toFixed(decimals)} W/m²K` };
+}
+
+export interface GroupCardLine {
+  text: string;
+  color?: '--green' | '--red';
+  dim?: boolean;
+  /** The fRsi line, whose "Rsi" is written as a subscript. */
+  frsi?: boolean;
+}
+
+/** The result block of a group's card. */
+export function groupCardLines(results: Results, decimals: number): GroupCardLine[] {
+  const lines: GroupCardLine[] = [{ text: `U = ${results.u_factor.toFixed(decimals)} W/(m²·K)`, color: '--green' }];
+  if (results.psi_value !== null && results.psi_value !== undefined) {
+    lines.push({ text: `ψ = ${results.psi_value.toFixed(3)} W/(m·K)`, color: '--green' });
+  }
+  if (results.frsi !== null && results.frsi !== undefined) {
+    const safe = results.frsi >= 0.72;
+    lines.push({ text: `fRsi = ${results.frsi.toFixed(decimals)}${safe ? ' ✅' : ' ❌'}`, color: safe ? '--green' : '--red', frsi: true });
+  }
+  lines.push({ text: `T: ${results.min_temp.toFixed(decimals)}–${results.max_temp.toFixed(decimals)} °C`, dim: true });
+  return lines;
+}
