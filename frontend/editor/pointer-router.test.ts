@@ -28,7 +28,7 @@ function setUp(project: Project = createDefaultProject()) {
     viewport,
     project,
     toolManager: new ToolManager([recordingTool(calls)]),
-    spaceHeld: false,
+    spaceHeld: false as boolean,
     canvasOrigin: () => ORIGIN,
     getToolContext: (e: MouseLike): ToolContext => ({
       worldPos: viewport.screenToWorld(e.clientX - ORIGIN.left, e.clientY - ORIGIN.top),
