@@ -25,6 +25,15 @@ describe('generateMesh', () => {
     expect(mesh.triangles).toEqual(direct.triangles);
   });
 
+  it('keeps the angle limit within 0 to 34 degrees', async () => {
+    const region = rect(0, 0, 20, 10);
+    const at = (minAngle: number) => mesher.triangulate([region], targetArea(5, 0), minAngle, VERTEX_BUDGET);
+    expect(await generateMesh([region], 5, 0, 60)).toMatchObject(at(34));
+    expect(await generateMesh([region], 5, 0, -5)).toMatchObject(at(0));
+    expect(await generateMesh([region], 5, 0, NaN)).toMatchObject(at(0));
+    expect(await generateMesh([region], 5, 0, 25)).toMatchObject(at(25));
+  });
+
   it('ignores the minimum edge length and keys of the regions other than vertices', async () => {
     const region = { ...rect(0, 0, 10, 10), id: 'r1', materialId: 'm' };
     const plain = await generateMesh([rect(0, 0, 10, 10)], 2);
@@ -89,6 +98,11 @@ describe('the mesher module', () => {
       .toThrow(new Error('Region 0: constraint edges failed: NAN'));
     const tooClose = [rect(0, 0, 1, 1), { vertices: [{ x: -1.5e-8, y: 0 }, { x: 0, y: -1 }, { x: 1, y: -1 }, { x: 1, y: 0 }] }];
     expect(() => mesher.triangulate(tooClose, 0.1, 20, 100000)).toThrow(/^Mesh refinement failed: /);
+    // Once a crash of the native build and a worker that never answered.
+    const quadrilateral = { vertices: [{ x: 26.5, y: 15.5 }, { x: 26.8, y: 23.6 }, { x: 15.3, y: 18.6 }, { x: 26.6, y: -18.9 }] };
+    expect(() => mesher.triangulate([quadrilateral], 0, 20, 100000)).toThrow(
+      new Error('Mesh refinement failed: a vertex could not be placed within floating-point precision'),
+    );
     expect(good()).toEqual(before);
   });
 });

@@ -37,6 +37,14 @@ export function targetArea(maxEdgeLength: number, maxArea: number): number {
   return maxArea > 0 ? maxArea : (Math.sqrt(3) / 4) * maxEdgeLength * maxEdgeLength;
 }
 
+/** Sharpest angle limit the refinement is asked for; beyond it Delaunay refinement need not end. */
+export const MAX_ANGLE_LIMIT = 34;
+
+/** The angle limit within 0–34°; anything that is no number sets none. */
+export function angleLimit(minAngle: number): number {
+  return minAngle > 0 ? Math.min(minAngle, MAX_ANGLE_LIMIT) : 0;
+}
+
 /** `minEdgeLength` is accepted for the callers' sake; the refinement has no lower size bound. */
 export async function generateMesh(
   regions: readonly { vertices: readonly InputPoint[] }[],
@@ -50,7 +58,7 @@ export async function generateMesh(
   const result = mesher.triangulate(
     regions.map((region) => ({ vertices: region.vertices.map(({ x, y }) => ({ x, y })) })),
     targetArea(maxEdgeLength, maxArea),
-    minAngle,
+    angleLimit(minAngle),
     VERTEX_BUDGET,
   );
   const nodeMap = new Map<string, number>();

@@ -36,7 +36,45 @@ const cases: ParityCase[] = [
   },
   { name: 'budget runs out', regions: [rect(0, 0, 10, 10)], maxArea: 0.001, minAngle: 20, budget: 40 },
   { name: 'crossing outlines', regions: [rect(0, 0, 2, 2), rect(1, 1, 3, 3)], maxArea: 1, minAngle: 20, budget: 10 },
+  {
+    name: 'split point off its edge',
+    regions: [{ vertices: [{ x: 26.5, y: 15.5 }, { x: 26.8, y: 23.6 }, { x: 15.3, y: 18.6 }, { x: 26.6, y: -18.9 }] }],
+    maxArea: 0,
+    minAngle: 20,
+    budget: 100000,
+  },
+  ...seededStars(20261215, 120),
 ];
+
+/** Stars at scales 1e-7 to 1e8, some with a near-duplicate vertex, at random limits. */
+function seededStars(seed: number, count: number): ParityCase[] {
+  let state = seed >>> 0;
+  const random = () => {
+    // mulberry32
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  return Array.from({ length: count }, (_, i) => {
+    const scale = 10 ** (-7 + 15 * random());
+    const n = 3 + Math.floor(random() * 10);
+    const vertices: { x: number; y: number }[] = [];
+    let angle = random() * 2 * Math.PI;
+    for (let k = 0; k < n; k++) {
+      const r = 30 * (0.15 + 0.85 * random());
+      vertices.push({ x: r * Math.cos(angle) * scale, y: r * Math.sin(angle) * scale });
+      angle += ((2 * Math.PI) / n) * (0.6 + 0.8 * random()) * ((n - 1) / n);
+    }
+    if (random() < 0.3) {
+      const d = 10 ** (-10 + 3 * random()) * scale;
+      vertices.splice(1, 0, { x: vertices[0]!.x + d, y: vertices[0]!.y - d });
+    }
+    const maxArea = random() < 0.3 ? 0 : (30 * scale) ** 2 * (0.001 + 0.05 * random());
+    return { name: `seeded star ${i}`, regions: [{ vertices }], maxArea, minAngle: 34 * random(), budget: 3000 };
+  });
+}
 
 function request(c: ParityCase): string {
   const rings = c.regions.map((r) => [r.vertices.length, ...r.vertices.flatMap((p) => [p.x, p.y])].join(' '));
@@ -51,7 +89,11 @@ beforeAll(async () => {
 
 it('meshes like the native build', () => {
   expect(existsSync(NATIVE_CLI), `native mesher tool missing (build the native tree): ${NATIVE_CLI}`).toBe(true);
-  const output = execFileSync(NATIVE_CLI, { input: cases.map(request).join('\n') + '\n', encoding: 'utf8' });
+  const output = execFileSync(NATIVE_CLI, {
+    input: cases.map(request).join('\n') + '\n',
+    encoding: 'utf8',
+    maxBuffer: 256 * 1024 * 1024,
+  });
   const native = output.trim().split('\n').map((line) => JSON.parse(line) as Record<string, unknown>);
   expect(native).toHaveLength(cases.length);
   cases.forEach((c, i) => {

@@ -51,7 +51,8 @@ describe('computeMeshQuality', () => {
 describe('refinementLevelToEdge', () => {
   it.each([
     [1, 20], [2, 10], [3, 5], [4, 2.5], [5, 1], [0, 5], [6, 5], [2.5, 5], [undefined, 5],
+    ['constructor', 5], ['__proto__', 5], ['toString', 5],
   ])('level %s -> %s mm', (level, edge) => {
-    expect(refinementLevelToEdge(level)).toBe(edge);
+    expect(refinementLevelToEdge(level as number | undefined)).toBe(edge);
   });
 });

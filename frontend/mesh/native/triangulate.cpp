@@ -199,6 +199,10 @@ double sine_bound_of(double min_angle_deg) {
   return s * s;
 }
 
+TriangulateError precision_failure() {
+  return TriangulateError("Mesh refinement failed: a vertex could not be placed within floating-point precision");
+}
+
 // Steps the refinement may take for each vertex it may add, on top of one
 // visit per initial face and edge. A step inserts a vertex or drops a queued
 // element that is no longer bad; each insertion queues a bounded number of new
@@ -209,28 +213,21 @@ constexpr std::uint64_t kStepsPerVertex = 32;
 bool refine(Cdt& cdt, double max_area, double min_angle_deg, std::uint32_t budget) {
   for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) f->set_in_domain(true);
   Mesher mesher(cdt, AngleAreaCriteria(sine_bound_of(min_angle_deg), max_area > 0 ? max_area : 0));
-  const TriangulateError precision_failure(
-      "Mesh refinement failed: a vertex could not be placed within floating-point precision");
-  try {
-    mesher.init(true);
-    const std::size_t start = cdt.number_of_vertices();
-    const std::uint64_t step_limit =
-        kStepsPerVertex * (std::uint64_t{budget} + 1) + 4 * (cdt.number_of_faces() + start);
-    std::size_t vertices = start;
-    std::uint64_t idle = 0;
-    for (std::uint64_t steps = 0; !mesher.is_refinement_done(); ++steps) {
-      if (vertices - start >= budget) return true;
-      // Steps that keep finding work but add no vertex would run forever.
-      // Between two insertions a step can only drop queued elements, of
-      // which there are a few per face.
-      if (steps >= step_limit || idle > 8 * (cdt.number_of_faces() + 16)) throw precision_failure;
-      mesher.try_one_step_refine_mesh();
-      const std::size_t now = cdt.number_of_vertices();
-      idle = now == vertices ? idle + 1 : 0;
-      vertices = now;
-    }
-  } catch (const CGAL::Failure_exception&) {
-    throw precision_failure;
+  mesher.init(true);
+  const std::size_t start = cdt.number_of_vertices();
+  const std::uint64_t step_limit = kStepsPerVertex * (std::uint64_t{budget} + 1) + 4 * (cdt.number_of_faces() + start);
+  std::size_t vertices = start;
+  std::uint64_t idle = 0;
+  for (std::uint64_t steps = 0; !mesher.is_refinement_done(); ++steps) {
+    if (vertices - start >= budget) return true;
+    // Steps that keep finding work but add no vertex would run forever.
+    // Between two insertions a step can only drop queued elements, of which
+    // there are a few per face.
+    if (steps >= step_limit || idle > 8 * (cdt.number_of_faces() + 16)) throw precision_failure();
+    mesher.try_one_step_refine_mesh();
+    const std::size_t now = cdt.number_of_vertices();
+    idle = now == vertices ? idle + 1 : 0;
+    vertices = now;
   }
   return false;
 }
@@ -338,16 +335,27 @@ bool ring_contains(const std::vector<Point>& ring, double cx, double cy) {
 
 TriangulateResult triangulate(const Regions& regions, double max_area, double min_angle_deg,
                               std::uint32_t max_added_vertices) {
+  // A failed check is reported as the mesher's own error, not on standard error.
+  static const bool quiet = [] {
+    CGAL::set_error_handler([](const char*, const char*, const char*, int, const char*) {});
+    CGAL::set_warning_handler([](const char*, const char*, const char*, int, const char*) {});
+    return true;
+  }();
+  (void)quiet;
   TriangulateResult result;
   if (regions.empty()) return result;
-  Cdt cdt;
-  const std::vector<VertexHandle> input_order = insert_outlines(cdt, regions);
-  if (cdt.dimension() == 2) {
-    constrain_convex_hull(cdt);
-    result.budget_exhausted = refine(cdt, max_area, min_angle_deg, max_added_vertices);
+  try {
+    Cdt cdt;
+    const std::vector<VertexHandle> input_order = insert_outlines(cdt, regions);
+    if (cdt.dimension() == 2) {
+      constrain_convex_hull(cdt);
+      result.budget_exhausted = refine(cdt, max_area, min_angle_deg, max_added_vertices);
+    }
+    number_nodes(cdt, input_order, result.nodes);
+    assign_triangles(cdt, regions, result.nodes, result.triangles);
+  } catch (const CGAL::Failure_exception&) {
+    throw precision_failure();
   }
-  number_nodes(cdt, input_order, result.nodes);
-  assign_triangles(cdt, regions, result.nodes, result.triangles);
   return result;
 }
 
