@@ -52,6 +52,16 @@ TEST(EmbeddedAssets, ListsOneSha256HashPerScript) {
   EXPECT_TRUE(hash.starts_with("'sha256-") && hash.ends_with("'")) << hash;
 }
 
+TEST(EmbeddedAssets, HtmlEntriesCarryTheHashesOfTheirInlineScriptsOnly) {
+  // The fixture page has two inline scripts (one in capitals, one a module)
+  // and one with a src, which is no inline script.
+  EXPECT_EQ(inline_script_hashes(EMBEDDED_ASSETS, "/index.html"),
+            "'sha256-vLmVaJpNLcha8tRePK1WmrUjy/pAG93Vkkkx7nJBjKM=' "
+            "'sha256-cxX98D0j2EA9quSfM96Z1VBALX/P3RTBPy+5jDQaLhM='");
+  EXPECT_EQ(inline_script_hashes(EMBEDDED_ASSETS, "/about.html"), "");
+  EXPECT_EQ(inline_script_hashes(EMBEDDED_ASSETS, "/assets/app-1a2b.js"), "");
+}
+
 TEST(EmbeddedAssets, DamagedDataIsNoAsset) {
   const AssetEntry& real = EMBEDDED_ASSETS.entries[0];
   std::vector<std::uint8_t> damaged(real.compressed.begin(), real.compressed.end());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <sstream>
+
 #include "framework/page_protocol.h"
 
 namespace vandrel {
@@ -48,6 +52,42 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{"/examples/Divider_CMA.thmx", "application/xml"},
                     TypeCase{"/LICENSE", "application/octet-stream"},
                     TypeCase{"/dir.d/noext", "application/octet-stream"}));
+
+// The policy's directives by name, each with its source list.
+std::map<std::string, std::vector<std::string>> directives(const std::string& policy) {
+  std::map<std::string, std::vector<std::string>> out;
+  std::istringstream parts(policy);
+  for (std::string part; std::getline(parts, part, ';');) {
+    std::istringstream words(part);
+    std::string name;
+    words >> name;
+    for (std::string word; words >> word;) out[name].push_back(word);
+  }
+  return out;
+}
+
+TEST(ContentSecurityPolicy, AllowsOnlyTheAppBlobAndDataAndInlineScriptsByHash) {
+  const std::string hash = "'sha256-vLmVaJpNLcha8tRePK1WmrUjy/pAG93Vkkkx7nJBjKM='";
+  const auto policy = directives(content_security_policy(hash));
+  for (const auto& [name, sources] : policy) {
+    for (const std::string& source : sources) {
+      // Nothing from outside: no host, no scheme but the app's own, blob: and data:.
+      const bool keyword = source.front() == '\'';
+      EXPECT_TRUE(keyword || source == "blob:" || source == "data:") << name << " " << source;
+      EXPECT_NE(source, "'unsafe-eval'") << name;
+    }
+  }
+  const auto& scripts = policy.at("script-src");
+  EXPECT_EQ(std::count(scripts.begin(), scripts.end(), "'unsafe-inline'"), 0);
+  EXPECT_EQ(std::count(scripts.begin(), scripts.end(), hash), 1);
+  EXPECT_EQ(std::count(scripts.begin(), scripts.end(), "'wasm-unsafe-eval'"), 1);
+  EXPECT_EQ(policy.at("connect-src"), (std::vector<std::string>{"'self'", "blob:", "data:"}));
+  EXPECT_EQ(policy.at("default-src"), (std::vector<std::string>{"'self'"}));
+  EXPECT_EQ(policy.at("object-src"), (std::vector<std::string>{"'none'"}));
+  // Without hashes the script list is only the app's own files.
+  EXPECT_EQ(directives(content_security_policy("")).at("script-src"),
+            (std::vector<std::string>{"'self'", "'wasm-unsafe-eval'"}));
+}
 
 TEST(LossyUtf8, ReplacesEachBadSequenceOnceAndKeepsValidText) {
   EXPECT_EQ(lossy_utf8("ok \xC3\xA9"), "ok \xC3\xA9");

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "lib/child_process.h"
 #include "lib/command_error.h"
 
 namespace vandrel {
@@ -116,6 +117,32 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string("head -c 3000000 /dev/zero; head -c 3000000 /dev/zero >&2; ") + kGoodConverter,
                       "ok:0\nSECTION\nDWG-BYTES"}),
     [](const ::testing::TestParamInfo<ConverterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DwgConversion, AFloodOnStandardErrorGivesABoundedErrorThatKeepsItsEnd) {
+  // 64 MiB of noise, then the line that says what went wrong.
+  install_converter("head -c 67108864 /dev/zero | tr '\\0' 'n' >&2; echo 'REAL REASON' >&2; exit 1");
+  const std::string message = convert(drawing().string());
+  EXPECT_TRUE(message.starts_with("error:dwg2dxf failed: [cut: only the last 4096 of 67108876 bytes shown]\n"))
+      << message.substr(0, 200);
+  EXPECT_TRUE(message.ends_with("nnnREAL REASON\n")) << message.substr(message.size() - 50);
+  EXPECT_LT(message.size(), 4096u + 200u);
+}
+
+TEST(ChildProcess, KeepsOnlyTheEndOfAFloodedStream) {
+  const ChildOutcome outcome =
+      run_child({"/bin/sh", "-c", "head -c 20000000 /dev/zero >&2; printf END >&2"}, "/", std::chrono::seconds(60));
+  EXPECT_TRUE(outcome.success);
+  EXPECT_EQ(outcome.standard_error_bytes, 20000003u);
+  EXPECT_EQ(outcome.standard_error.size(), kKeptStreamBytes);
+  EXPECT_TRUE(outcome.standard_error.ends_with(std::string(10, '\0') + "END"));
+}
+
+TEST_F(DwgConversion, AFifoAsTheDrawingIsNotFoundAndBlocksNothing) {
+  install_converter(kGoodConverter);
+  const fs::path fifo = root_ / "drawings" / "pipe.dwg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(convert(fifo.string()), "error:File not found: " + fifo.string());
+}
 
 TEST_F(DwgConversion, MissingConverterGivesTheFourLineHint) {
   setenv("PATH", (root_ / "bin").c_str(), 1);
