@@ -1,0 +1,22 @@
+// A local storage for Node tests: an in-memory store, or one whose every
+// call throws (a disabled or sandboxed store).
+export function memoryStorage(initial: Record<string, string> = {}): Storage {
+  const items = new Map(Object.entries(initial));
+  return {
+    get length() {
+      return items.size;
+    },
+    clear: () => items.clear(),
+    getItem: (key) => items.get(key) ?? null,
+    key: (index) => [...items.keys()][index] ?? null,
+    removeItem: (key) => void items.delete(key),
+    setItem: (key, value) => void items.set(key, String(value)),
+  };
+}
+
+export function throwingStorage(): Storage {
+  const fail = (): never => {
+    throw new DOMException('The operation is insecure.', 'SecurityError');
+  };
+  return { length: 0, clear: fail, getItem: fail, key: fail, removeItem: fail, setItem: fail };
+}
