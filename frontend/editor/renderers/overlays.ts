@@ -52,18 +52,24 @@ export function renderOverlaps(ctx: CanvasRenderingContext2D, viewport: ViewTran
     ctx.fillStyle = 'rgba(255, 50, 50, 0.35)';
     ctx.fill();
 
+    // Hatch only where the canvas is: a polygon far off screen would otherwise need unbounded lines.
     const screen = polygon.map((p) => viewport.worldToScreen(p.x, p.y));
-    const xs = screen.map((p) => p.x);
-    const ys = screen.map((p) => p.y);
-    const minX = Math.min(...xs), maxX = Math.max(...xs), minY = Math.min(...ys), maxY = Math.max(...ys);
+    const left = Math.min(...screen.map((p) => p.x));
+    const minX = Math.max(0, left);
+    const maxX = Math.min(viewport.width, Math.max(...screen.map((p) => p.x)));
+    const minY = Math.max(0, Math.min(...screen.map((p) => p.y)));
+    const maxY = Math.min(viewport.height, Math.max(...screen.map((p) => p.y)));
     ctx.save();
     ctx.clip();
     ctx.strokeStyle = 'rgba(255, 50, 50, 0.6)';
     ctx.lineWidth = 1;
     ctx.beginPath();
     const rise = maxY - minY;
-    // Lines at 45°: each runs up-right from the bottom edge; start far enough left to cover the box.
-    for (let x = minX - rise; x <= maxX; x += HATCH_SPACING) {
+    // Lines at 45° run up-right from the bottom edge, starting far enough left to cover the box,
+    // in step with the polygon's own left edge so the hatching moves with it.
+    let start = minX - rise;
+    if (Number.isFinite(left)) start -= (((start - left) % HATCH_SPACING) + HATCH_SPACING) % HATCH_SPACING;
+    for (let x = start; x <= maxX; x += HATCH_SPACING) {
       ctx.moveTo(x, maxY);
       ctx.lineTo(x + rise, minY);
     }

@@ -24,6 +24,8 @@ const NAMED: Record<string, string> = {
 };
 
 const hex2 = (n: number): string => n.toString(16).padStart(2, '0');
+const rgba = (hex6: string, a: number): string =>
+  `rgba(${[0, 2, 4].map((i) => parseInt(hex6.slice(i, i + 2), 16)).join(', ')}, ${a})`;
 
 /** The colour as a canvas serialises it ("#rrggbb", or "rgba(r, g, b, a)" when translucent), null when unparsable. */
 export function parseCanvasColor(text: string): string | null {
@@ -32,6 +34,8 @@ export function parseCanvasColor(text: string): string | null {
   let m = /^#([0-9a-f])([0-9a-f])([0-9a-f])$/.exec(s);
   if (m) return `#${m[1]}${m[1]}${m[2]}${m[2]}${m[3]}${m[3]}`;
   if (/^#[0-9a-f]{6}$/.test(s)) return s;
+  m = /^#([0-9a-f]{6})([0-9a-f]{2})$/.exec(s);
+  if (m) return m[2] === 'ff' ? `#${m[1]}` : rgba(m[1], parseInt(m[2], 16) / 255);
   m = /^rgba?\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*(?:,\s*([\d.]+)\s*)?\)$/.exec(s);
   if (!m) return null;
   const [r, g, b] = [m[1], m[2], m[3]].map((v) => Math.min(255, Number(v)));
