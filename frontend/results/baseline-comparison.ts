@@ -1,6 +1,7 @@
 // The comparison of a result with the baseline the user set.
 
 import type { Results } from '../model/types';
+import { isFigure } from './format';
 
 export type Trend = 'better' | 'worse' | 'same';
 
@@ -30,7 +31,7 @@ export function comparisonRows(current: Results, baseline: Results, decimals: nu
   for (const { label, field, higherIsBetter } of METRICS) {
     const now = current[field];
     const before = baseline[field];
-    if (now === null || now === undefined || before === null || before === undefined) continue;
+    if (!isFigure(now) || !isFigure(before)) continue;
     const delta = now - before;
     const trend: Trend = delta === 0 ? 'same' : delta > 0 === higherIsBetter ? 'better' : 'worse';
     rows.push({

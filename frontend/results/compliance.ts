@@ -3,6 +3,7 @@
 import type { SolverModel } from '../fe/types';
 import type { Point2D, Results } from '../model/types';
 import { energyBalanceCheck } from './energy-balance';
+import { isFigure } from './format';
 import { taggedSides } from './tagged-sides';
 
 export type ComplianceStatus = 'pass' | 'fail' | 'warning' | 'na';
@@ -64,7 +65,7 @@ function meshQualityCheck(mesh: Results['mesh']): ComplianceCheck {
 
 function frsiCheck(frsi: number | null): ComplianceCheck {
   const base = { id: 'frsi-threshold', label: 'fRsi ≥ 0.72' };
-  if (frsi === null || frsi === undefined) {
+  if (!isFigure(frsi)) {
     return { ...base, status: 'na', detail: 'fRsi not available (requires interior/exterior BCs)' };
   }
   return frsi >= FRSI_LIMIT
@@ -74,6 +75,7 @@ function frsiCheck(frsi: number | null): ComplianceCheck {
 
 function temperatureRangeCheck(min: number, max: number): ComplianceCheck {
   const base = { id: 'temperature-range', label: 'Temperature Range' };
+  if (!isFigure(min) || !isFigure(max)) return { ...base, status: 'na', detail: 'Temperature range not available' };
   const problems: string[] = [];
   if (min < -50) problems.push(`min ${min.toFixed(1)}°C < -50°C`);
   if (max > 100) problems.push(`max ${max.toFixed(1)}°C > 100°C`);

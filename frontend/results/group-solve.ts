@@ -6,6 +6,7 @@ import type { SolveRequestBody } from '../fe/messages';
 import type { SolverModel } from '../fe/types';
 import type { SolverWorkerClient } from '../fe/worker-client';
 import type { MeshSettings, PostProcessResult, Project, PsiComponent, Results, SolverSettings } from '../model/types';
+import { fixed, isFigure } from './format';
 import { computeGroupPsi } from './psi';
 import { solverMaterials, toSolverBC, toSolverRegion } from './solver-model';
 import { englishText, type Translate } from './translate';
@@ -97,7 +98,7 @@ export async function runGroupSolve(
     return { ok: false, status: `⚠ [${run.groupName}] ${translate('group.solverError')} ${reply.message}` };
   }
   const results = groupRunResults(run, reply);
-  return { ok: true, results, status: `✓ [${run.groupName}] U=${results.u_factor.toFixed(decimals)} W/m²K` };
+  return { ok: true, results, status: `✓ [${run.groupName}] U=${fixed(results.u_factor, decimals)} W/m²K` };
 }
 
 export interface GroupCardLine {
@@ -110,14 +111,14 @@ export interface GroupCardLine {
 
 /** The result block of a group's card. */
 export function groupCardLines(results: Results, decimals: number): GroupCardLine[] {
-  const lines: GroupCardLine[] = [{ text: `U = ${results.u_factor.toFixed(decimals)} W/(m²·K)`, color: '--green' }];
-  if (results.psi_value !== null && results.psi_value !== undefined) {
-    lines.push({ text: `ψ = ${results.psi_value.toFixed(3)} W/(m·K)`, color: '--green' });
+  const lines: GroupCardLine[] = [{ text: `U = ${fixed(results.u_factor, decimals)} W/(m²·K)`, color: '--green' }];
+  if (isFigure(results.psi_value)) {
+    lines.push({ text: `ψ = ${fixed(results.psi_value, 3)} W/(m·K)`, color: '--green' });
   }
-  if (results.frsi !== null && results.frsi !== undefined) {
+  if (isFigure(results.frsi)) {
     const safe = results.frsi >= 0.72;
-    lines.push({ text: `fRsi = ${results.frsi.toFixed(decimals)}${safe ? ' ✅' : ' ❌'}`, color: safe ? '--green' : '--red', frsi: true });
+    lines.push({ text: `fRsi = ${fixed(results.frsi, decimals)}${safe ? ' ✅' : ' ❌'}`, color: safe ? '--green' : '--red', frsi: true });
   }
-  lines.push({ text: `T: ${results.min_temp.toFixed(decimals)}–${results.max_temp.toFixed(decimals)} °C`, dim: true });
+  lines.push({ text: `T: ${fixed(results.min_temp, decimals)}–${fixed(results.max_temp, decimals)} °C`, dim: true });
   return lines;
 }

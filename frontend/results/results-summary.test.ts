@@ -69,6 +69,18 @@ describe('result rows', () => {
   });
 });
 
+it('shows figures a stored result lost (saved as null) as "N/A" instead of failing', () => {
+  const stored = { ...results, u_factor: null, min_temp: null, total_heat_flow: null } as unknown as Results;
+  const rows = resultRows(stored, project([film('interior', 8), film('exterior', 25)]));
+  expect(rows.slice(0, 3)).toEqual([
+    { key: 'results.ufactor', text: 'N/A W/m²K' },
+    { key: 'results.rvalue', text: 'N/A' },
+    { key: 'results.minTemp', text: 'N/A °C' },
+  ]);
+  expect(calculationStatusText(stored, 2)).toBe('✓ U = N/A W/m²K  |  T: N/A°C → 19.25°C  |  Q = N/A W/m');
+  expect(formatResultsSummary(stored, project([])).split('\n')[0]).toBe('U-factor\tN/A W/m²K');
+});
+
 describe('status and clipboard texts', () => {
   it('writes the status line and the summary block with the chosen decimals', () => {
     expect(calculationStatusText(results, 2)).toBe('✓ U = 1.23 W/m²K  |  T: -1.50°C → 19.25°C  |  Q = 24.69 W/m');

@@ -2,6 +2,7 @@
 // Summary block and the clipboard show them, with `decimalPlaces` decimals.
 
 import type { Project, Results } from '../model/types';
+import { fixed, isFigure } from './format';
 import { taggedSides } from './tagged-sides';
 
 const FRSI_LIMIT = 0.72;
@@ -34,23 +35,23 @@ export interface SummaryRow {
 /** The read-only rows of the Results panel, in order. */
 export function resultRows(results: Results, project: Pick<Project, 'boundaryConditions' | 'resultsDisplay'>): SummaryRow[] {
   const d = project.resultsDisplay.decimalPlaces;
-  const rows: SummaryRow[] = [{ key: 'results.ufactor', text: `${results.u_factor.toFixed(d)} W/m²K` }];
+  const rows: SummaryRow[] = [{ key: 'results.ufactor', text: `${fixed(results.u_factor, d)} W/m²K` }];
   const resistances = resultResistances(results.u_factor, project.boundaryConditions);
   if (resistances) {
     rows.push(
-      { key: 'results.rvalue', text: `${resistances.r.toFixed(d)} m²K/W` },
-      { key: 'results.rsi', text: `${resistances.rsi.toFixed(d)} m²K/W` },
-      { key: 'results.rse', text: `${resistances.rse.toFixed(d)} m²K/W` },
+      { key: 'results.rvalue', text: `${fixed(resistances.r, d)} m²K/W` },
+      { key: 'results.rsi', text: `${fixed(resistances.rsi, d)} m²K/W` },
+      { key: 'results.rse', text: `${fixed(resistances.rse, d)} m²K/W` },
     );
   } else {
     rows.push({ key: 'results.rvalue', text: 'N/A' });
   }
   rows.push(
-    { key: 'results.minTemp', text: `${results.min_temp.toFixed(d)} °C` },
-    { key: 'results.maxTemp', text: `${results.max_temp.toFixed(d)} °C` },
-    { key: 'results.heatFlow', text: `${results.total_heat_flow.toFixed(d)} W/m` },
+    { key: 'results.minTemp', text: `${fixed(results.min_temp, d)} °C` },
+    { key: 'results.maxTemp', text: `${fixed(results.max_temp, d)} °C` },
+    { key: 'results.heatFlow', text: `${fixed(results.total_heat_flow, d)} W/m` },
   );
-  if (isPresent(results.frsi)) {
+  if (isFigure(results.frsi)) {
     const safe = results.frsi >= FRSI_LIMIT;
     rows.push({
       key: 'results.frsi',
@@ -60,10 +61,10 @@ export function resultRows(results: Results, project: Pick<Project, 'boundaryCon
   } else {
     rows.push({ key: 'results.frsi', text: 'N/A' });
   }
-  if (isPresent(results.min_interior_surface_temp)) {
-    rows.push({ key: 'results.minIntSurfTemp', text: `${results.min_interior_surface_temp.toFixed(d)} °C` });
+  if (isFigure(results.min_interior_surface_temp)) {
+    rows.push({ key: 'results.minIntSurfTemp', text: `${fixed(results.min_interior_surface_temp, d)} °C` });
   }
-  if (isPresent(results.psi_value)) rows.push({ key: 'results.psi', text: `${results.psi_value.toFixed(d)} W/mK` });
+  if (isFigure(results.psi_value)) rows.push({ key: 'results.psi', text: `${fixed(results.psi_value, d)} W/mK` });
   rows.push(
     { key: 'results.nodes', text: String(results.mesh.nodes.length) },
     { key: 'results.elements', text: String(results.mesh.triangles.length) },
@@ -71,39 +72,35 @@ export function resultRows(results: Results, project: Pick<Project, 'boundaryCon
   return rows;
 }
 
-function isPresent(value: number | null | undefined): value is number {
-  return value !== null && value !== undefined;
-}
-
 /** Tab-separated lines for the clipboard. */
 export function formatResultsSummary(results: Results, project: Pick<Project, 'boundaryConditions' | 'resultsDisplay'>): string {
   const d = project.resultsDisplay.decimalPlaces;
-  const lines: [string, string][] = [['U-factor', `${results.u_factor.toFixed(d)} W/m²K`]];
+  const lines: [string, string][] = [['U-factor', `${fixed(results.u_factor, d)} W/m²K`]];
   const resistances = resultResistances(results.u_factor, project.boundaryConditions);
-  if (resistances) lines.push(['R-value', `${resistances.r.toFixed(d)} m²K/W`]);
+  if (resistances) lines.push(['R-value', `${fixed(resistances.r, d)} m²K/W`]);
   lines.push(
-    ['Min Temp', `${results.min_temp.toFixed(d)} °C`],
-    ['Max Temp', `${results.max_temp.toFixed(d)} °C`],
-    ['Heat Flow', `${results.total_heat_flow.toFixed(d)} W/m`],
+    ['Min Temp', `${fixed(results.min_temp, d)} °C`],
+    ['Max Temp', `${fixed(results.max_temp, d)} °C`],
+    ['Heat Flow', `${fixed(results.total_heat_flow, d)} W/m`],
   );
-  if (isPresent(results.frsi)) lines.push(['fRsi', results.frsi.toFixed(3)]);
-  if (isPresent(results.psi_value)) lines.push(['ψ-value', `${results.psi_value.toFixed(d)} W/mK`]);
+  if (isFigure(results.frsi)) lines.push(['fRsi', results.frsi.toFixed(3)]);
+  if (isFigure(results.psi_value)) lines.push(['ψ-value', `${fixed(results.psi_value, d)} W/mK`]);
   lines.push(['Nodes', String(results.mesh.nodes.length)], ['Elements', String(results.mesh.triangles.length)]);
   return lines.map(([name, value]) => `${name}\t${value}`).join('\n');
 }
 
 /** The status line after a calculation. */
 export function calculationStatusText(results: Results, decimals: number): string {
-  const f = (v: number) => v.toFixed(decimals);
+  const f = (v: number) => fixed(v, decimals);
   return `✓ U = ${f(results.u_factor)} W/m²K  |  T: ${f(results.min_temp)}°C → ${f(results.max_temp)}°C  |  Q = ${f(results.total_heat_flow)} W/m`;
 }
 
 /** Texts of the Results Summary block by element id. */
 export function summaryBlockTexts(results: Results, decimals: number): Record<string, string> {
   return {
-    'val-u-factor': `${results.u_factor.toFixed(decimals)} W/m²K`,
-    'val-min-temp': `${results.min_temp.toFixed(decimals)} °C`,
-    'val-max-temp': `${results.max_temp.toFixed(decimals)} °C`,
-    'val-heat-flow': `${results.total_heat_flow.toFixed(decimals)} W/m`,
+    'val-u-factor': `${fixed(results.u_factor, decimals)} W/m²K`,
+    'val-min-temp': `${fixed(results.min_temp, decimals)} °C`,
+    'val-max-temp': `${fixed(results.max_temp, decimals)} °C`,
+    'val-heat-flow': `${fixed(results.total_heat_flow, decimals)} W/m`,
   };
 }
