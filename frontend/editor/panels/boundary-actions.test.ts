@@ -6,6 +6,7 @@ import { condition, edge, projectWith, rect, region } from '../ops/testing/fixtu
 import {
   addPresetRecipe,
   addQuickPresetRecipe,
+  BoundaryAssignment,
   assignEdgesRecipe,
   ConditionColorEdit,
   deleteConditionRecipe,
@@ -142,5 +143,41 @@ describe('colour picker drags', () => {
     expect(host.notifications()).toBe(0);
     host.editor.undo();
     expect(host.editor.project.boundaryConditions[1].color).toBeUndefined();
+  });
+});
+
+describe('BoundaryAssignment', () => {
+  test('the active condition follows item clicks, presets and deletion; a stale id does nothing until the next item click', () => {
+    const host = opsEditor(twoConditions());
+    const assign = new BoundaryAssignment(host.editor);
+    expect(assign.handleEdgeClick('r2', 0, false)).toBe(false);
+    assign.toggleActive('bc2');
+    expect(assign.handleEdgeClick('r2', 0, false)).toBe(true);
+    expect(edgesOf(host.editor.project).bc2).toEqual([edge('r2', 2), edge('r2', 0)]);
+    assign.toggleActive('bc2');
+    expect(assign.activeBcId).toBeNull();
+
+    const id = assign.addPreset(findBoundaryPreset('Adiabatic')!);
+    expect(assign.activeBcId).toBe(id);
+    // Deleting any region also drops the preset, which has no edges yet; the panel keeps its id.
+    host.editor.deleteRegion('r1');
+    expect(host.editor.project.boundaryConditions.some((c) => c.id === id)).toBe(false);
+    expect(assign.activeBcId).toBe(id);
+    expect(assign.handleEdgeClick('r2', 1, false)).toBe(false);
+    expect(assign.assignBox([edge('r2', 1)])).toBe(false);
+
+    assign.toggleActive('bc2');
+    assign.deleteCondition('bc2');
+    expect(assign.activeBcId).toBeNull();
+    expect(host.notifications()).toBe(1); // only the region deletion notified
+  });
+
+  test('a box goes in as one entry', () => {
+    const host = opsEditor(twoConditions());
+    const assign = new BoundaryAssignment(host.editor);
+    assign.toggleActive('bc2');
+    assign.assignBox([edge('r1', 0), edge('r1', 2), edge('r2', 2)]);
+    expect(edgesOf(host.editor.project)).toEqual({ bc1: [edge('r1', 1)], bc2: [edge('r2', 2), edge('r1', 0), edge('r1', 2)] });
+    expect(host.editor.undoRedo.undoStack).toHaveLength(1);
   });
 });

@@ -132,3 +132,57 @@ export class ConditionColorEdit {
     this.host.undoRedo.commitDrag();
   }
 }
+
+/** What the assignment needs of the editor. */
+export interface AssignmentHost {
+  readonly project: Project;
+  updateProject(recipe: ProjectRecipe): void;
+}
+
+/**
+ * The boundary panel's active condition and what reaches it: edge clicks from the select tool on
+ * every tab, a box's edges as one batch, and the item and preset actions. The active id is not
+ * saved; when its condition goes some other way (undo, a region deletion) the id is kept and edge
+ * clicks do nothing until an item is clicked. Answers tell whether the project changed.
+ */
+export class BoundaryAssignment {
+  activeBcId: string | null = null;
+
+  constructor(private readonly host: AssignmentHost) {}
+
+  /** An item click: it becomes active, or none when it already was. */
+  toggleActive(id: string): void {
+    this.activeBcId = this.activeBcId === id ? null : id;
+  }
+
+  handleEdgeClick(regionId: string, edgeIndex: number, shift: boolean): boolean {
+    return this.run(edgeClickRecipe(this.host.project, this.activeBcId, regionId, edgeIndex, shift));
+  }
+
+  assignBox(edges: readonly EdgeRef[]): boolean {
+    return this.run(assignEdgesRecipe(this.host.project, this.activeBcId, edges));
+  }
+
+  /** The new condition becomes active, so the next edge click assigns to it. */
+  addPreset(preset: BoundaryPreset): string {
+    const { id, recipe } = addPresetRecipe(preset);
+    this.host.updateProject(recipe);
+    this.activeBcId = id;
+    return id;
+  }
+
+  addQuickPreset(prefix: QuickPrefix): boolean {
+    return this.run(addQuickPresetRecipe(this.host.project, prefix));
+  }
+
+  deleteCondition(id: string): void {
+    this.host.updateProject(deleteConditionRecipe(id));
+    if (this.activeBcId === id) this.activeBcId = null;
+  }
+
+  private run(recipe: ProjectRecipe | null): boolean {
+    if (!recipe) return false;
+    this.host.updateProject(recipe);
+    return true;
+  }
+}

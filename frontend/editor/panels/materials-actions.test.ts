@@ -65,7 +65,7 @@ describe('custom material prompts', () => {
     { name: 'colour as markup', answers: ['M', '1', '0.9', 'solid', '#88888"><b>'], field: 'color' },
   ])('$name is refused with an alert text', ({ answers, field }) => {
     const answer = askCustomMaterial(projectWith({}), answering(...answers).ask, NOW);
-    expect(answer.kind).toBe('invalid');
+    expect(answer).toMatchObject({ kind: 'invalid', field });
     expect(answer.kind === 'invalid' && answer.message).toMatch(new RegExp(`^Material not added: the ${field}`));
   });
 

@@ -28,7 +28,7 @@ export type AskFunction = (key: MaterialPromptKey, proposed?: string) => string 
 
 export type CustomMaterialAnswer =
   | { kind: 'cancelled' }
-  | { kind: 'invalid'; message: string }
+  | { kind: 'invalid'; field: 'conductivity' | 'emissivity' | 'color'; message: string }
   | { kind: 'material'; material: Material };
 
 const PROPOSED = { conductivity: '1.0', emissivity: '0.9', category: 'solid', color: '#888888' };
@@ -68,9 +68,10 @@ export function askCustomMaterial(project: Project, ask: AskFunction, now = Date
   const emissivity = parseDecimal(answer('mat.promptEmissivity', PROPOSED.emissivity));
   const category = answer('mat.promptCategory', PROPOSED.category);
   const color = answer('mat.promptColor', PROPOSED.color);
-  if (!(Number.isFinite(conductivity) && conductivity > 0)) return { kind: 'invalid', message: INVALID.conductivity };
-  if (!(emissivity >= 0 && emissivity <= 1)) return { kind: 'invalid', message: INVALID.emissivity };
-  if (!HEX_COLOR.test(color)) return { kind: 'invalid', message: INVALID.color };
+  const invalid = (field: keyof typeof INVALID): CustomMaterialAnswer => ({ kind: 'invalid', field, message: INVALID[field] });
+  if (!(Number.isFinite(conductivity) && conductivity > 0)) return invalid('conductivity');
+  if (!(emissivity >= 0 && emissivity <= 1)) return invalid('emissivity');
+  if (!HEX_COLOR.test(color)) return invalid('color');
   return {
     kind: 'material',
     material: { id: customMaterialId(project, now), name, conductivity, emissivity, category, color },
