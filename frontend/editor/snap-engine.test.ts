@@ -73,10 +73,24 @@ describe('null and switches', () => {
     expect(engine(options).snap(at, [square], 1)).toBeNull();
   });
 
-  it('answers for degenerate and non-finite input without throwing', () => {
-    const bad = [ring(), ring([Number.NaN, 0], [1, 1], [2, 2]), ring([Infinity, 0], [0, 0], [0, 1])];
-    for (const zoom of [1, 0, Number.NaN]) {
-      expect(() => engine().snap(p(0.2, 0.3), bad, zoom, p(1, 1))).not.toThrow();
+  it('answers every call of a seeded stream of odd geometry with null or a snap', () => {
+    let seed = 20261215;
+    const random = () => {
+      seed = (seed * 1103515245 + 12345) % 2 ** 31;
+      return seed / 2 ** 31;
+    };
+    const odd = [Number.NaN, Infinity, -Infinity, 0, -0, 1e308, -1e-300];
+    const coordinate = () => (random() < 0.15 ? odd[Math.floor(random() * odd.length)] : (random() - 0.5) * 200);
+    const point = () => p(coordinate(), coordinate());
+    const types = new Set(['vertex', 'midpoint', 'perpendicular', 'edge', 'grid']);
+    for (let i = 0; i < 500; i++) {
+      const regions = Array.from({ length: Math.floor(random() * 4) }, () => ({
+        vertices: Array.from({ length: Math.floor(random() * 6) }, point),
+      }));
+      const snapper = engine({ gridSize: random() < 0.2 ? coordinate() : 5, snapToGrid: random() < 0.7 });
+      const zoom = random() < 0.2 ? coordinate() : random() * 10;
+      const result = snapper.snap(point(), regions, zoom, random() < 0.5 ? point() : null);
+      if (result !== null) expect(types.has(result.type)).toBe(true);
     }
   });
 });

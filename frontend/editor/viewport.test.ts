@@ -98,6 +98,7 @@ describe('zoomToFit', () => {
     { name: 'one point', regions: [{ vertices: [{ x: 3, y: 4 }] }] },
     { name: 'regions without vertices', regions: [{ vertices: [] }] },
     { name: 'a NaN vertex', regions: [{ vertices: [{ x: Number.NaN, y: 0 }, { x: 10, y: 10 }] }] },
+    { name: 'an extent past the float range', regions: [{ vertices: [{ x: -1e308, y: 0 }, { x: 1e308, y: 10 }] }] },
   ])('leaves the view alone for $name', ({ regions }) => {
     const v = viewport(800, 600, 3, 1, 2);
     const onZoomChange = vi.fn();

@@ -96,7 +96,10 @@ export class Viewport implements ViewTransform {
     // A hidden canvas has no size; a zero zoom would turn every later transform into NaN.
     if (!(this.canvasWidth > 0 && this.canvasHeight > 0)) return;
     // A zero extent gives an infinite term, so the other direction decides.
-    this.zoom = Math.min(this.canvasWidth / (boxWidth * FIT_MARGIN), this.canvasHeight / (boxHeight * FIT_MARGIN));
+    const zoom = Math.min(this.canvasWidth / (boxWidth * FIT_MARGIN), this.canvasHeight / (boxHeight * FIT_MARGIN));
+    // Coordinates near the float limit overflow the extent and would give a zoom of 0.
+    if (!(zoom > 0 && Number.isFinite(zoom))) return;
+    this.zoom = zoom;
     this.offsetX = (minX + maxX) / 2;
     this.offsetY = (minY + maxY) / 2;
     this.onZoomChange?.();
