@@ -41,7 +41,8 @@ describe('TemperatureMapRenderer.render', () => {
     const strokes = rec.only('stroke');
     expect(strokes).toHaveLength(2);
     expect(strokes.every((s) => s.strokeStyle === 'rgba(255, 255, 255, 0.15)' && s.lineWidth === 0.5)).toBe(true);
-    expect(rec.calls.findIndex((c) => c.op === 'stroke')).toBeGreaterThan(rec.calls.findLastIndex((c) => c.op === 'fill'));
+    const ops = rec.calls.map((c) => c.op);
+    expect(ops.indexOf('stroke')).toBeGreaterThan(ops.lastIndexOf('fill'));
   });
 
   test('the marker comes with the map in theme colours, or not at all when the caller draws it', () => {
