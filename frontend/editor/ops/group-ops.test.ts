@@ -1,6 +1,9 @@
 import { describe, expect, test } from 'vitest';
 import type { Group, Project, Results } from '../../model/types';
+import { buildGroupImport } from '../../model/group-import';
+import { resyncAllIds } from '../../model/ids';
 import { GroupOps } from './group-ops';
+import { appendGroupRecipe, appendImportedContentsRecipe } from './group-recipes';
 import { opsEditor } from './testing/ops-editor';
 import { condition, edge, projectWith, rect, region } from './testing/fixtures';
 
@@ -94,4 +97,18 @@ describe('selectGroup', () => {
     ops.selectGroup('grp-9');
     expect(host.selectedIds()).toEqual(['r1']);
   });
+});
+
+test('an import appended in its two changes can be deleted as a group, leaving the model as it was', () => {
+  const { host, ops } = setUp(projectWith({ regions: [region('r1', rect(0, 0))] }));
+  const before = host.editor.project;
+  const file = imported();
+  resyncAllIds(file);
+  const contents = buildGroupImport(host.editor.project, file, 'sill.vandra.json', 5);
+  host.editor.updateProject(appendImportedContentsRecipe(contents));
+  host.editor.updateProject(appendGroupRecipe(contents.group!));
+  expect(host.editor.project.regions.map((r) => r.id)).toEqual(['r1', 'r4', 'r5', 'r6']);
+  expect(host.editor.undoRedo.undoStack).toHaveLength(2);
+  ops.deleteGroup('grp-5');
+  expect(host.editor.project).toEqual(before);
 });
