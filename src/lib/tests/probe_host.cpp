@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "framework/web_window.h"
 #include "lib/run_app.h"
 
 namespace {
@@ -26,6 +27,10 @@ bool probe_commands(const vandrel::Request& request, vandrel::Reply reply) {
       answer["sum"] = sum;
     }
     reply.resolve(answer);
+    return true;
+  }
+  if (request.command == "probe_held") {
+    reply.resolve(vandrel::held_page_replies());
     return true;
   }
   if (request.command == "probe_sleep") {

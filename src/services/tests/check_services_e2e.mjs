@@ -17,6 +17,8 @@ const native = () => [
 const scripted = () => [
   ['open answers the chosen path', results.open, { ok: true, value: `${models}/wall.vandra.json` }],
   ['the opened file is read', results.read, { ok: true, value: '{"project":"wall"}\n' }],
+  ['read_file gives the bytes as a Uint8Array', results.readBytes,
+    { ok: true, value: { type: 'Uint8Array', length: 19, first: 123 } }],
   ['its sibling stays refused', results.sibling, { ok: false, error: `forbidden path: ${models}/sibling.json` }],
   ['save answers the chosen path', results.save, { ok: true, value: `${work}/out/model.vandra.json` }],
   ['the new save path is written', results.write, { ok: true, value: null }],

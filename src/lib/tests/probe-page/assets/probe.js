@@ -37,7 +37,44 @@ await check('types', async () => {
   }
   return types;
 });
-await check('csp', async () => (await fetch('/')).headers.get('content-security-policy'));
+await check('csp', async () => {
+  const policies = {};
+  for (const path of ['/', '/assets/worker.js']) {
+    const policy = (await fetch(path)).headers.get('content-security-policy') ?? '';
+    policies[path] = policy.split(';').map((part) => part.trim()).find((part) => part.startsWith('connect-src')) ?? null;
+  }
+  return policies;
+});
+await check('inlineScript', () => window.__probeInlineRan === true);
+// A script put into the page later carries no hash of the build: refused.
+await check('injectedScript', async () => {
+  const script = document.createElement('script');
+  script.textContent = 'window.__probeInjectedRan = true;';
+  document.head.append(script);
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  return window.__probeInjectedRan === true;
+});
+// The test runs a loopback server on this port and checks it saw nothing.
+const loopback = 'http://127.0.0.1:47811/leak';
+await check('loopbackFetch', () => fetch(loopback).then(() => 'sent', () => 'blocked'));
+await check('loopbackImage', () => new Promise((resolve) => {
+  const image = new Image();
+  image.onload = () => resolve('loaded');
+  image.onerror = () => resolve('blocked');
+  image.src = `${loopback}.png`;
+}));
+// A beacon is queued whatever the policy says; the server's log tells.
+await check('loopbackBeacon', async () => {
+  try { navigator.sendBeacon(loopback, 'x'); } catch { /* refused at once is fine too */ }
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  return 'called';
+});
+await check('workerLoopbackFetch', () => new Promise((resolve) => {
+  const worker = new Worker('/assets/worker.js', { type: 'module' });
+  worker.onmessage = (event) => resolve(event.data);
+  worker.onerror = () => resolve('worker failed');
+  worker.postMessage(loopback);
+}));
 await check('example', async () => (await fetch('/examples/sample.json')).json());
 await check('blank', async () => (await fetch('/examples/with%20blank.txt')).text());
 await check('missing', async () => (await (await fetch('/examples/missing.json')).text()).slice(0, 15));
@@ -69,7 +106,21 @@ await check('bigRaw', async () => {
 });
 await check('wrongKey', () => within(
   window.webkit.messageHandlers.vandrel.postMessage(JSON.stringify({ key: 'x'.repeat(20), command: 'probe_echo' }))
-    .then(() => 'answered', () => 'rejected'), 1500));
+    .then((value) => (value === undefined ? 'no value' : 'a value'), () => 'rejected'), 1500));
+// A flood of dropped messages is released as it comes: only this call's own
+// reply is held when the host counts.
+await check('heldAfterFlood', async () => {
+  const post = (message) => window.webkit.messageHandlers.vandrel.postMessage(message).catch(() => null);
+  const flood = [];
+  for (let i = 0; i < 3000; i += 1) {
+    flood.push(post(JSON.stringify({ key: 'y'.repeat(20), command: 'probe_echo', args: { i } })));
+    flood.push(post(i));
+  }
+  await Promise.all(flood);
+  return host.invoke('probe_held');
+});
+await check('loneSurrogate', () => within(settle(host.invoke('probe_echo', { path: `/home/${String.fromCharCode(0xd800)}` })), 3000));
+await check('pairedSurrogates', () => settle(host.invoke('probe_echo', { text: 'a\u{1F600}b \\ud800' })));
 // The window must keep painting while a host command runs.
 await check('framesDuringCommand', async () => {
   let frames = 0;

@@ -34,6 +34,10 @@ async function scriptedDialogs() {
   const opened = await step('open', () =>
     host.invoke('plugin:dialog|open', { options: { title: 'Open Vandra Project', multiple: false, filters } }));
   await step('read', async () => decode(await host.invoke('plugin:fs|read_text_file', { path: opened, options: {} })));
+  await step('readBytes', async () => {
+    const bytes = await host.invoke('plugin:fs|read_file', { path: opened });
+    return { type: bytes.constructor.name, length: bytes.length, first: bytes[0] };
+  });
   await step('sibling', () => host.invoke('plugin:fs|read_text_file', { path: opened.replace(/[^/]+$/, 'sibling.json') }));
   const saved = await step('save', () =>
     host.invoke('plugin:dialog|save', { options: { title: 'Save Vandra Project', defaultPath: 'model.vandra.json', filters } }));
