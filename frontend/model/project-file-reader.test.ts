@@ -259,3 +259,101 @@ describe('fill rules', () => {
     expect([model.newSheetId(), model.newAnnotationId(), model.newViewportId()]).toEqual(['sheet_3', 'ann_5', 'vp_1']);
   });
 });
+
+describe('values the writer could not give back', () => {
+  const deep = (depth: number, leaf: string) => '['.repeat(depth) + leaf + ']'.repeat(depth);
+
+  test('a condition without a name is named by its tag only when the tag is a text', () => {
+    const names = read(`{"boundaryConditions": [
+      {"edges": [], "tag": {"toString": 1}}, {"edges": [], "tag": ${deep(30, '"interior"')}},
+      {"edges": []}, {"edges": [], "tag": "exterior"}]}`).boundaryConditions.map((bc) => bc.name);
+    expect(names).toEqual(['BC', 'BC', 'BC', 'exterior BC']);
+    expect(() => read(`{"boundaryConditions": [{"edges": [], "tag": ${deep(3000, '"interior"')}}]}`)).toThrow(/^Invalid project file: /);
+  });
+
+  test('values nested past 64 levels are refused', () => {
+    expect(() => read(`{"version": ${deep(4103, '1')}}`)).toThrow(
+      new Error('Invalid project file: values are nested deeper than 64 levels'),
+    );
+    expect(() => read(`{"sheets": [{"id": "sheet_1", "extra": ${deep(70, '1')}}]}`)).toThrow(/^Invalid project file: /);
+    expect(read(`{"sheets": [{"id": "sheet_1", "extra": ${deep(50, '1')}}]}`).sheets[0]).toHaveProperty('extra');
+    // The solutions are not the project reader's: a deep results value does not refuse the project.
+    expect(read(`{"results": ${deep(500, '1')}}`).version).toBe('1.0');
+  });
+
+  test('fallback ids skip the ids in use, also for many conditions', () => {
+    const count = 20000;
+    const conditions = [
+      ...Array.from({ length: count }, () => ({ edges: [] })),
+      ...Array.from({ length: count }, (_, i) => ({ id: `bc${i + 1}`, edges: [] })),
+    ];
+    const ids = model.readProjectFile({ boundaryConditions: conditions }).boundaryConditions.map((bc) => bc.id);
+    expect(ids.slice(0, 3)).toEqual([`bc${count + 1}`, `bc${count + 2}`, `bc${count + 3}`]);
+    expect(ids[count - 1]).toBe(`bc${2 * count}`);
+    expect(new Set(ids).size).toBe(2 * count);
+    expect(read('{"boundaryConditions": [{"edges": []}, {"id": "bc2", "edges": []}, {"edges": []}, {"edges": []}]}')
+      .boundaryConditions.map((bc) => bc.id)).toEqual(['bc1', 'bc2', 'bc3', 'bc4']);
+  });
+
+  // 1e400 parses as Infinity, which the writer saves as null: it reads as missing at once.
+  test.each([
+    ['a version', '{"version": 1e400}', (p: Project) => p.version, '1.0'],
+    ['a condition id', '{"boundaryConditions": [{"id": 1e400, "edges": []}]}', (p: Project) => p.boundaryConditions[0].id, 'bc1'],
+    ['a layer switch', '{"layers": [{"id": "layer-1", "visible": -1e400}]}', (p: Project) => p.layers[0].visible, false],
+    ['a grid size', '{"grid": {"size": 1e400}}', (p: Project) => p.grid.size, null],
+    ['a vertex', '{"regions": [{"id": "r1", "polygon": [[1e400, 0]]}]}', (p: Project) => p.regions[0].vertices[0].x, null],
+  ])('an infinite %s', (_, json, pick, expected) => {
+    expect(pick(read(json))).toBe(expected);
+  });
+
+  test.each([
+    [4, 4],
+    [1, 1],
+    [0, 3],
+    [6, 3],
+    [2.5, 3],
+    ['3', 3],
+    ['constructor', 3],
+    ['__proto__', 3],
+  ])('refinementLevel %s reads as %s', (level, expected) => {
+    expect(read(`{"meshSettings": {"refinementLevel": ${JSON.stringify(level)}}}`).meshSettings.refinementLevel).toBe(expected);
+  });
+});
+
+describe('sheet elements the sheet views cannot use', () => {
+  const viewport = { id: 'vp_1', x: 10, y: 20, width: 100, height: 80, modelCenter: { x: 0, y: 0 }, modelScale: 0.5, showBorder: true };
+  const text = { id: 'ann_1', type: 'text', x: 1, y: 2, data: { text: 'Detail', fontSize: 10, bold: false, color: '#000000' } };
+  const sheetWith = (viewports: unknown[], annotations: unknown[], titleBlock: unknown = null) =>
+    model.readProjectFile({ sheets: [{ id: 'sheet_1', name: 'S', viewports, annotations, titleBlock }] }).sheets[0];
+
+  test.each([
+    ['a string x', { x: '10' }],
+    ['NaN y', { y: NaN }],
+    ['an infinite width', { width: Infinity }],
+    ['scale 0', { modelScale: 0 }],
+    ['a negative height', { height: -5 }],
+    ['no model centre', { modelCenter: null }],
+    ['a centre with a text coordinate', { modelCenter: { x: 'a', y: 0 } }],
+  ])('a viewport with %s is dropped', (_, change) => {
+    expect(sheetWith([viewport, { ...viewport, id: 'vp_2', ...change }], []).viewports).toEqual([viewport]);
+  });
+
+  test.each([
+    ['a string x', { x: 'x' }],
+    ['NaN y', { y: NaN }],
+    ['font size 0', { data: { ...text.data, fontSize: 0 } }],
+    ['an infinite end point', { type: 'arrow', data: { x2: Infinity, y2: 0, label: '' } }],
+  ])('an annotation with %s is dropped', (_, change) => {
+    expect(sheetWith([], [text, { ...text, id: 'ann_2', ...change }]).annotations).toEqual([text]);
+  });
+
+  test('texts that are not texts become empty', () => {
+    const sheet = sheetWith(
+      [],
+      [{ ...text, data: { ...text.data, text: 42 } }, { id: 'ann_3', type: 'arrow', x: 0, y: 0, data: { x2: 1, y2: 1, label: ['a'] } }],
+      { company: 7, project: 'P', author: null, date: '2026-12-15', scale: {}, drawingNumber: 'D-1' },
+    );
+    expect(sheet.annotations.map((a) => a.data)).toEqual([{ ...text.data, text: '' }, { x2: 1, y2: 1, label: '' }]);
+    expect(sheet.titleBlock).toEqual({ company: '', project: 'P', author: '', date: '2026-12-15', scale: '', drawingNumber: 'D-1' });
+  });
+});

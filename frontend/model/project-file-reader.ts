@@ -4,7 +4,7 @@
 
 import { createDefaultLayers, createDefaultProject, createDefaultTabViewSettings, TAB_IDS } from './defaults';
 import { resyncAllIds } from './ids';
-import { field, isFiniteNumber, isMissing, isObject, isPresent, isSet, type JsonObject } from './json-value';
+import { field, finiteJsonCopy, isFiniteNumber, isMissing, isObject, isPresent, isSet, type JsonObject } from './json-value';
 import { FALLBACK_MATERIAL_ID, findLibraryMaterial } from './materials';
 import type {
   BoundaryCondition,
@@ -24,6 +24,8 @@ import type {
  * (isotherm levels, decimals, mesher limits, solver iterations), so they fall back to the default.
  */
 const accepts = {
+  // The levels of the mesh panel's table; anything else would not name an edge length.
+  refinementLevel: (v: unknown) => Number.isInteger(v) && (v as number) >= 1 && (v as number) <= 5,
   minAngle: (v: unknown) => isFiniteNumber(v) && v >= 0 && v <= 34,
   maxArea: (v: unknown) => isFiniteNumber(v) && v >= 0,
   maxIterations: (v: unknown) => Number.isSafeInteger(v) && (v as number) > 0,
@@ -43,6 +45,30 @@ const isDimensionSystem = oneOf('internal', 'external', 'overall');
 
 function fail(message: string): never {
   throw new Error(`Invalid project file: ${message}`);
+}
+
+/**
+ * Deeper than any document the writer produces; a deeper value could not be written back (the
+ * writer recurses), so it is refused here.
+ */
+const MAX_DEPTH = 64;
+
+/** The solutions are the results readers' concern; this reader never looks at them. */
+const RESULT_KEYS = new Set(['results', 'groupResults']);
+
+/**
+ * The file with non-finite numbers as null, so that what is read is what a save writes and a
+ * second read finds the same values; refused when nested too deep to be written again.
+ */
+function normalised(file: JsonObject): JsonObject {
+  const project: JsonObject = {};
+  for (const key of Object.keys(file)) {
+    if (RESULT_KEYS.has(key)) continue;
+    Object.defineProperty(project, key, { value: file[key], enumerable: true, writable: true, configurable: true });
+  }
+  const copy = finiteJsonCopy(project, MAX_DEPTH);
+  if (!copy) fail(`values are nested deeper than ${MAX_DEPTH} levels`);
+  return copy.value as JsonObject;
 }
 
 function checkShape(file: unknown): asserts file is JsonObject {
@@ -144,19 +170,24 @@ function completeFromLibrary(materials: Material[], regions: Region[]): Material
   return [...materials, ...added];
 }
 
+/** "{tag} BC"; a tag that is no text does not name the condition. */
+const fallbackName = (tag: unknown): string => (typeof tag === 'string' ? `${tag} BC` : 'BC');
+
 function readBoundaryConditions(value: unknown): BoundaryCondition[] {
   const entries = entriesOf(value, '"boundaryConditions"');
   // A condition without id gets "bc" + its position, skipping any id the file already uses.
+  // Positions rise and each fallback is above the one before, so the search resumes there.
   const used = new Set(entries.map((e) => e.id).filter((id) => !isMissing(id)));
+  let next = 1;
   const fallbackId = (position: number): string => {
-    let n = position;
+    let n = Math.max(position, next);
     while (used.has(`bc${n}`)) n++;
-    used.add(`bc${n}`);
+    next = n + 1;
     return `bc${n}`;
   };
   return entries.map((bc, i) => ({
     id: (isMissing(bc.id) ? fallbackId(i + 1) : bc.id) as string,
-    name: (isMissing(bc.name) ? `${bc.tag} BC` : bc.name) as string,
+    name: (isMissing(bc.name) ? fallbackName(bc.tag) : bc.name) as string,
     type: bc.type as string,
     temperature: bc.temperature as number,
     filmCoefficient: bc.h as number,
@@ -177,9 +208,50 @@ function readPsiComponents(value: unknown, what: string): PsiComponent[] {
   }));
 }
 
+const isPositive = (v: unknown): boolean => isFiniteNumber(v) && v > 0;
+const textOrEmpty = (v: unknown): string => (typeof v === 'string' ? v : '');
+
+/** A viewport the sheet views can place and scale: finite numbers, a positive size and scale. */
+function isUsableViewport(v: JsonObject): boolean {
+  const center = v.modelCenter;
+  return (
+    isFiniteNumber(v.x) &&
+    isFiniteNumber(v.y) &&
+    isPositive(v.width) &&
+    isPositive(v.height) &&
+    isPositive(v.modelScale) &&
+    isFiniteNumber(field(center, 'x')) &&
+    isFiniteNumber(field(center, 'y'))
+  );
+}
+
+const ANNOTATION_NUMBERS = ['x2', 'y2', 'offset'];
+const ANNOTATION_TEXTS: Partial<Record<string, string>> = { text: 'text', arrow: 'label' };
+
+/** The annotation with its texts made texts, or null when one of its numbers is unusable. */
+function usableAnnotation(a: JsonObject): JsonObject | null {
+  if (!isFiniteNumber(a.x) || !isFiniteNumber(a.y)) return null;
+  const data: JsonObject = isObject(a.data) ? { ...a.data } : {};
+  if (ANNOTATION_NUMBERS.some((key) => isPresent(data[key]) && !isFiniteNumber(data[key]))) return null;
+  if (isPresent(data.fontSize) && !isPositive(data.fontSize)) return null;
+  const textKey = typeof a.type === 'string' ? ANNOTATION_TEXTS[a.type] : undefined;
+  if (textKey) data[textKey] = textOrEmpty(data[textKey]);
+  return { ...a, data };
+}
+
+function readTitleBlock(value: unknown): JsonObject | null {
+  if (!isObject(value)) return null;
+  const block: JsonObject = { ...value };
+  for (const key of ['company', 'project', 'author', 'date', 'scale', 'drawingNumber']) {
+    block[key] = textOrEmpty(block[key]);
+  }
+  return block;
+}
+
 /**
- * Sheets are carried as they are, but completed where the writer needs a list, so a project read
- * from such a file can still be saved.
+ * Sheets are carried as they are, except for what the sheet views cannot draw or edit: viewports
+ * and annotations with unusable numbers are dropped, texts that are not texts become empty, and the
+ * lists the writer needs are completed, so a project read from such a file can still be saved.
  */
 function readSheets(value: unknown): Sheet[] | null {
   if (!isSet(value)) return null;
@@ -187,9 +259,11 @@ function readSheets(value: unknown): Sheet[] | null {
   if (entries.length === 0) return null;
   return entries.map((s) => ({
     ...s,
-    viewports: Array.isArray(s.viewports) ? s.viewports : [],
-    annotations: Array.isArray(s.annotations) ? s.annotations.filter(isObject) : [],
-    titleBlock: s.titleBlock ?? null,
+    viewports: Array.isArray(s.viewports) ? s.viewports.filter((v) => isObject(v) && isUsableViewport(v)) : [],
+    annotations: Array.isArray(s.annotations)
+      ? s.annotations.flatMap((a) => (isObject(a) ? (usableAnnotation(a) ?? []) : []))
+      : [],
+    titleBlock: readTitleBlock(s.titleBlock),
   })) as unknown as Sheet[];
 }
 
@@ -221,8 +295,9 @@ function readViewSettings(value: unknown, defaults: ViewSettings): ViewSettings 
 }
 
 /** Validates a parsed project file and builds the project; throws on a malformed file. */
-export function readProjectFile(file: unknown): Project {
-  checkShape(file);
+export function readProjectFile(parsed: unknown): Project {
+  checkShape(parsed);
+  const file = normalised(parsed);
   const project = createDefaultProject();
 
   if (isSet(file.version)) project.version = file.version as string;

@@ -78,8 +78,24 @@ describe('readResults', () => {
     ['a temperature that is a text', { results: changed((s) => { (s.temperatures as unknown[])[0] = 'hot'; }) }],
     ['fewer fluxes than triangles', { results: changed((s) => { s.heat_fluxes.pop(); }) }],
     ['a flux that is no pair', { results: changed((s) => { (s.heat_fluxes as unknown[])[0] = { qx: 1, qy: 2 }; }) }],
+    // Saved as null, it could not be read back: the first read already drops it.
+    ['an infinite node coordinate', { results: changed((s) => { s.mesh.nodes[1][0] = Infinity; }) }],
   ])('%s', (_, file) => {
     expect(readResults(file)).toBeNull();
+  });
+
+  test('other infinite numbers read as null, as they would after a save', () => {
+    const file = { results: changed((s) => {
+      s.temperatures[1] = -Infinity;
+      s.heat_fluxes[0][1] = Infinity;
+      s.u_factor = Infinity;
+      (s as Record<string, unknown>).frsi_point = { x: Infinity, y: 0 };
+    }) };
+    const r = readResults(file)!;
+    expect(r).toMatchObject({ temperatures: [20, null, 5, 0], u_factor: null, frsi_point: null });
+    expect(r.heat_fluxes[0]).toEqual({ qx: 1, qy: null });
+    const text = formatProjectFile(writeProjectFile(createDefaultProject(), r));
+    expect(readResults(JSON.parse(text))).toEqual(r);
   });
 
   test('a dropped result does not stop the project from opening', () => {

@@ -2,7 +2,7 @@
 // in memory. The readers never throw: a result that is malformed or does not fit its own mesh is
 // dropped, so a damaged result can never stop a project from opening or crash a result view.
 
-import { field, isObject } from './json-value';
+import { field, isFiniteNumber, isObject } from './json-value';
 import type { FileResults, FluxVector, GroupResults, Point2D, Results } from './types';
 
 export function resultsToFile(results: Results): FileResults {
@@ -29,12 +29,13 @@ export function createGroupResultsMap<T>(): Record<string, T> {
   return Object.create(null) as Record<string, T>;
 }
 
-// Non-finite numbers are written as null; they come back as null.
-const numberOrNull = (value: unknown): number | null => (typeof value === 'number' ? value : null);
+// Non-finite numbers are written as null; they come back as null. One that a file holds (1e400
+// parses as Infinity) is read as null at once, so a second read finds what the first one did.
+const numberOrNull = (value: unknown): number | null => (isFiniteNumber(value) ? value : null);
 
 const isNumberOrNull = (value: unknown): boolean => value === null || typeof value === 'number';
 
-function pairOfNumbers(value: unknown, accept: (v: unknown) => boolean = (v) => typeof v === 'number'): [number, number] | null {
+function pairOfNumbers(value: unknown, accept: (v: unknown) => boolean = isFiniteNumber): [number, number] | null {
   if (!Array.isArray(value) || value.length < 2) return null;
   const [a, b] = value as unknown[];
   return accept(a) && accept(b) ? [a as number, b as number] : null;
@@ -46,7 +47,7 @@ function readFluxes(list: unknown[]): FluxVector[] | null {
   for (const entry of list) {
     const pair = pairOfNumbers(entry, isNumberOrNull);
     if (!pair) return null;
-    fluxes.push({ qx: pair[0], qy: pair[1] });
+    fluxes.push({ qx: numberOrNull(pair[0]) as number, qy: numberOrNull(pair[1]) as number });
   }
   return fluxes;
 }
@@ -79,7 +80,7 @@ function readTriangles(list: unknown[], nodeCount: number): Results['mesh']['tri
 function readFrsiPoint(value: unknown): Point2D | null {
   const x = field(value, 'x');
   const y = field(value, 'y');
-  return typeof x === 'number' && typeof y === 'number' ? { x, y } : null;
+  return isFiniteNumber(x) && isFiniteNumber(y) ? { x, y } : null;
 }
 
 /** One results object of a file, or null when it is malformed or its parts do not fit its mesh. */
@@ -101,7 +102,7 @@ function readResultsObject(value: unknown): Results | null {
 
   // Scalars that were not finite were written as null; they stay null in memory.
   return {
-    temperatures: temperatures as number[],
+    temperatures: temperatures.map(numberOrNull) as number[],
     heat_fluxes: fluxes,
     u_factor: numberOrNull(field(value, 'u_factor')) as number,
     min_temp: numberOrNull(field(value, 'min_temp')) as number,
