@@ -6,6 +6,8 @@ import { Editor } from '../editor/editor';
 import type { EditorApi } from '../editor/editor-api';
 import { autosaveProject } from '../model/autosave';
 import type { TabId } from '../model/types';
+import { showDialog } from './dialog';
+import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan, makeToggle } from './elements';
 import { initLanguage, translate } from './i18n';
 import { setupLanguageToggle } from './language-toggle';
 import { setupMenus } from './menus/setup-menus';
@@ -70,7 +72,7 @@ export function bootstrap(): StartedPage {
   // 3. The editor on the default project, and the shared status line.
   const editor = new Editor(requireElement<HTMLCanvasElement>('main-canvas'));
   const statusEl = requireElement('status-message');
-  if (import.meta.env.MODE === 'test') window.__vandrel = { editor };
+  if (import.meta.env.MODE === 'test') window.__vandrel = { editor, shell: testHandles };
 
   // 4. Stored view settings, over the tabs the project has.
   const stored = loadViewSettings();
@@ -140,9 +142,12 @@ export function bootstrap(): StartedPage {
   return { editor, statusEl, switchTab };
 }
 
+// What the browser tests reach besides the editor (test builds only).
+const testHandles = { makeElement, makeDiv, makeSpan, makeInput, makeSelect, makePropRow, makeToggle, showDialog };
+
 declare global {
   interface Window {
     /** Test builds only: handles for the browser tests. */
-    __vandrel?: { editor: Editor };
+    __vandrel?: { editor: Editor; shell: typeof testHandles };
   }
 }
