@@ -3,7 +3,8 @@ import { createDefaultProject } from '../model/defaults';
 import { detectOverlaps } from '../model/geometry';
 import type { BoundaryCondition, Project, Region } from '../model/types';
 import { calculationPreCheck, overlapDeclinedText, overlapQuestion } from './calc-checks';
-import { activeRegions, collectSolverModel } from './solver-model';
+import { activeRegions } from '../mesh/active-regions';
+import { collectSolverModel } from './solver-model';
 
 const square = (id: string, x: number, layerId: string, name = ''): Region => ({
   id, name, materialId: 'concrete', layerId,

@@ -2,7 +2,7 @@
 // their fixed texts and the tab each failure leads to.
 
 import type { Project, RegionOverlap, TabId } from '../model/types';
-import { activeRegions } from './solver-model';
+import { activeRegions } from '../mesh/active-regions';
 
 export interface PreCheckFailure {
   text: string;

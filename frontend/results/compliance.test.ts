@@ -81,8 +81,9 @@ describe('compliance checks', () => {
     [-50, 100, 'pass', '-50.0°C to 100.0°C (within reasonable range)'],
     [-50.04, 20, 'warning', 'Physically unreasonable: min -50.0°C < -50°C'],
     [-60, 120.25, 'warning', 'Physically unreasonable: min -60.0°C < -50°C, max 120.3°C > 100°C'],
+    [null, 20, 'na', 'Temperature range not available'],
   ])('temperature range %s..%s', (min, max, status, detail) => {
-    expect(check({ ...solved.results, min_temp: min, max_temp: max }, 'temperature-range')).toMatchObject({ status, detail });
+    expect(check({ ...solved.results, min_temp: min as number, max_temp: max }, 'temperature-range')).toMatchObject({ status, detail });
   });
 
   it('asks for review when only warnings stand, and passes "na" checks', () => {

@@ -8,7 +8,8 @@ import type { SolverWorkerClient } from '../fe/worker-client';
 import type { MeshSettings, PostProcessResult, Project, PsiComponent, Results, SolverSettings } from '../model/types';
 import { fixed, isFigure } from './format';
 import { computeGroupPsi } from './psi';
-import { solverMaterials, toSolverBC, toSolverRegion } from './solver-model';
+import { toSolverRegion } from '../mesh/active-regions';
+import { solverMaterials, toSolverBC } from './solver-model';
 import { englishText, type Translate } from './translate';
 
 export interface GroupRun {
