@@ -1,5 +1,5 @@
-// The GPU result view is given to the editor rather than built by it: on the page it is
-// `MeshResultView`; in Node, and wherever no GPU view is attached, a detached one stands in.
+// The GPU result view as the editor drives it: on the page `MeshResultView`, loaded as it starts;
+// in Node, where nothing is drawn, a detached one stands in.
 
 import type { MeshLayer } from '../results/mesh-layer';
 
@@ -8,6 +8,8 @@ export interface MeshView extends MeshLayer {
   init(parent: HTMLElement, width: number, height: number): Promise<void>;
   /** Ignored until `init` has finished. */
   resize(width: number, height: number): void;
+  /** The canvas the map is drawn on (the PNG export reads it); null until ready. */
+  readonly canvas?: HTMLCanvasElement | null;
 }
 
 /** A GPU view that never starts, so the 2-D canvas draws alone. */

@@ -11,6 +11,7 @@ import { newRegionId } from '../model/ids';
 import { createGroupResultsMap } from '../model/results-file';
 import type { GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
 import type { ScreenPoint } from '../results/view-transform';
+import { DeferredMeshView } from './deferred-mesh-view';
 import { detachedMeshView, type MeshView } from './editor-parts';
 import type { EditorApi, ProjectRecipe, ReplacementData } from './editor-api';
 import { handleKeyDown, type KeyCommands, type KeyPress } from './key-commands';
@@ -36,7 +37,7 @@ setAutoFreeze(true);
 export const AUTOSAVE_DELAY_MS = 500;
 
 export interface EditorOptions {
-  /** The GPU view under the canvas; `MeshResultView` on the page. */
+  /** The GPU view under the canvas; by default `MeshResultView`, loaded as it starts. */
   meshView?: MeshView;
   /** Schedules the frame loop's next frame; `requestAnimationFrame` on the page. */
   requestFrame?: (callback: () => void) => unknown;
@@ -91,7 +92,8 @@ export class Editor implements EditorApi, FrameHost {
   constructor(canvas: HTMLCanvasElement, project?: Project, options: EditorOptions = {}) {
     this.autosave = options.autosave ?? autosaveProject;
     this.pointer = new PointerRouter(this, options.now);
-    this.meshView = options.meshView ?? detachedMeshView();
+    // Without a document there is nothing to draw on; the 2-D frame carries on alone.
+    this.meshView = options.meshView ?? (typeof document === 'undefined' ? detachedMeshView() : new DeferredMeshView());
     this.groupResults = createGroupResultsMap<Results>();
     this.canvas = canvas;
     this.ctx = canvas.getContext('2d')!;
