@@ -1,0 +1,224 @@
+// Opening, saving, autosave and the recovery offer in real Chromium, through
+// the menus and the browser's own file chooser and downloads.
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { formatProjectFile, writeProjectFile } from '../../frontend/model/project-file-writer';
+import { startBrowser, type BrowserSession } from './harness';
+import {
+  addRegion,
+  answerDialogs,
+  autosaveText,
+  clickMenu,
+  openPage,
+  projectWithRegions,
+  regionNames,
+  storedItem,
+  whenStarted,
+  type OpenOptions,
+} from './shell-support';
+
+const AUTOSAVE = 'vandrel_autosave';
+
+let session: BrowserSession;
+beforeAll(async () => {
+  session = await startBrowser();
+});
+afterAll(async () => session?.close());
+
+const open = async (options: OpenOptions = {}, accept: () => boolean = () => true) => {
+  const opened = await openPage(session.browser, session.baseUrl, options);
+  answerDialogs(opened, accept);
+  await whenStarted(opened.page);
+  return opened;
+};
+
+const storedRegionNames = async (page: import('playwright-core').Page): Promise<string[] | null> => {
+  const text = await storedItem(page, AUTOSAVE);
+  return text === null ? null : (JSON.parse(text) as { regions: { name: string }[] }).regions.map((r) => r.name);
+};
+
+describe('open and autosave', () => {
+  test('Open through the file chooser replaces the project and autosaves 500 ms later, not 499', async () => {
+    const { page, context } = await open({ clock: true });
+    // From here on the page's time moves only when the test moves it.
+    await page.clock.pauseAt(Date.now() + 1000);
+    const file = formatProjectFile(writeProjectFile(projectWithRegions('Brick', 'Overlap')));
+    const chooser = page.waitForEvent('filechooser');
+    await clickMenu(page, 1, '#btn-load');
+    await (await chooser).setFiles({ name: 'wall.vandra.json', mimeType: 'application/json', buffer: Buffer.from(file) });
+    await expect.poll(() => regionNames(page)).toEqual(['Brick', 'Overlap']);
+    expect(await page.textContent('#status-message')).toBe('Regions: 2');
+    await page.clock.runFor(499);
+    expect(await storedItem(page, AUTOSAVE)).toBeNull();
+    await page.clock.runFor(1);
+    expect(await storedRegionNames(page)).toEqual(['Brick', 'Overlap']);
+    // The replacement left nothing to undo.
+    await page.evaluate(() => window.__vandrel!.editor.undo());
+    expect(await regionNames(page)).toEqual(['Brick', 'Overlap']);
+    await context.close();
+  });
+
+  test('Open of a file with overlapping regions warns in orange; a broken file changes nothing', async () => {
+    const { page, context } = await open({ colorScheme: 'dark' });
+    const overlapping = projectWithRegions('A', 'B');
+    overlapping.regions[1].vertices = overlapping.regions[0].vertices.map((v) => ({ x: v.x + 10, y: v.y }));
+    for (const [text, names] of [
+      [formatProjectFile(writeProjectFile(overlapping)), ['A', 'B']],
+      ['{"regions": [', ['A', 'B']],
+    ] as const) {
+      const chooser = page.waitForEvent('filechooser');
+      await clickMenu(page, 1, '#btn-load');
+      await (await chooser).setFiles({ name: 'x.json', mimeType: 'application/json', buffer: Buffer.from(text) });
+      await expect.poll(() => regionNames(page)).toEqual(names);
+    }
+    expect(await page.textContent('#status-message')).toBe('⚠ 1 overlapping region pair(s)');
+    expect(await page.$eval('#status-message', (el) => getComputedStyle(el).color)).toBe('rgb(255, 170, 0)');
+    expect(await page.textContent('#status-overlap')).toBe('⚠ 1 overlapping region');
+    await context.close();
+  });
+
+  test('the unload autosave holds a view-settings change made without a change notification', async () => {
+    const { page, context } = await open();
+    await clickMenu(page, 3, '#btn-view-settings');
+    await page.click('.vs-cell input[data-tab="geometry"][data-flag="regionLabels"]');
+    expect(await storedItem(page, AUTOSAVE)).toBeNull();
+    await page.reload();
+    await whenStarted(page);
+    const stored = JSON.parse((await storedItem(page, AUTOSAVE))!);
+    expect(stored.viewSettings.geometry.regionLabels).toBe(true);
+    expect(await page.locator('.recovery-banner').count()).toBe(1);
+    await context.close();
+  });
+});
+
+describe('save and new', () => {
+  test('Save downloads "model.vandra.json" and clears the autosave', async () => {
+    const { page, context } = await open({ storage: { [AUTOSAVE]: autosaveText(projectWithRegions('Old')) } });
+    await page.click('.recovery-dismiss');
+    await addRegion(page, 'Wall');
+    await expect.poll(() => storedRegionNames(page)).toEqual(['Wall']);
+    const download = page.waitForEvent('download');
+    await clickMenu(page, 1, '#btn-save');
+    const saved = await download;
+    expect(saved.suggestedFilename()).toBe('model.vandra.json');
+    const text = await new Promise<string>((done, fail) => {
+      saved.createReadStream().then((stream) => {
+        const parts: Buffer[] = [];
+        stream.on('data', (part: Buffer) => parts.push(part));
+        stream.on('end', () => done(Buffer.concat(parts).toString('utf8')));
+        stream.on('error', fail);
+      }, fail);
+    });
+    expect(JSON.parse(text).regions.map((r: { name: string }) => r.name)).toEqual(['Wall']);
+    expect(text.split('\n')[1]).toMatch(/^ {2}"version"/);
+    expect(await storedItem(page, AUTOSAVE)).toBeNull();
+    await context.close();
+  });
+
+  test('New asks first when there are regions; a dismissed confirmation keeps the project', async () => {
+    let answer = false;
+    const opened = await open({}, () => answer);
+    const { page, context, dialogs } = opened;
+    await addRegion(page, 'Keep me');
+    await clickMenu(page, 1, '#btn-new');
+    await expect.poll(() => dialogs.length).toBe(1);
+    expect(dialogs[0]).toEqual({ type: 'confirm', message: 'Discard current project?' });
+    expect(await regionNames(page)).toEqual(['Keep me']);
+
+    answer = true;
+    await clickMenu(page, 1, '#btn-new');
+    await expect.poll(() => regionNames(page)).toEqual([]);
+    expect(await page.textContent('#status-message')).toBe('New project');
+    await page.evaluate(() => window.__vandrel!.editor.undo());
+    expect(await regionNames(page)).toEqual([]);
+
+    // An empty project is replaced without a question.
+    await clickMenu(page, 1, '#btn-new');
+    expect(dialogs).toHaveLength(2);
+    await context.close();
+  });
+
+  test('entries with no action yet are disabled', async () => {
+    const { page, context } = await open();
+    const states = await page.evaluate(() =>
+      Object.fromEntries(['btn-new', 'btn-load', 'btn-save', 'btn-save-as', 'btn-view-settings', 'btn-shortcuts', 'btn-import-dwg'].map((id) => [id, (document.getElementById(id) as HTMLButtonElement).disabled])),
+    );
+    expect(states).toEqual({
+      'btn-new': false, 'btn-load': false, 'btn-save': false, 'btn-save-as': false,
+      'btn-view-settings': false, 'btn-shortcuts': false, 'btn-import-dwg': true,
+    });
+    await context.close();
+  });
+});
+
+describe('recovery offer', () => {
+  const offered = () => ({ storage: { [AUTOSAVE]: autosaveText(projectWithRegions('Offered')) } });
+
+  test('Restore replaces the project without history and says "Restored from autosave"', async () => {
+    const { page, context } = await open(offered());
+    expect(await page.textContent('.recovery-banner')).toBe('🔄 Unsaved session found — RestoreDismiss');
+    await page.click('.recovery-restore');
+    expect(await regionNames(page)).toEqual(['Offered']);
+    expect(await page.textContent('#status-message')).toBe('Restored from autosave');
+    expect(await page.locator('.recovery-banner').count()).toBe(0);
+    expect(await storedItem(page, AUTOSAVE)).toBeNull();
+    await page.evaluate(() => window.__vandrel!.editor.undo());
+    expect(await regionNames(page)).toEqual(['Offered']);
+    // A new region's id does not collide with the restored one.
+    await page.evaluate(() => window.__vandrel!.editor.addRegion([{ x: 0, y: 0 }, { x: 5, y: 0 }, { x: 5, y: 5 }]));
+    const ids = await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.id));
+    expect(new Set(ids).size).toBe(2);
+    await context.close();
+  });
+
+  test('Dismiss clears the entry and keeps the project', async () => {
+    const { page, context } = await open({ ...offered(), locale: 'pl-PL' });
+    expect(await page.textContent('.recovery-dismiss')).toBe('Odrzuć');
+    await page.click('.recovery-dismiss');
+    expect(await regionNames(page)).toEqual([]);
+    expect(await storedItem(page, AUTOSAVE)).toBeNull();
+    expect(await page.locator('.recovery-banner').count()).toBe(0);
+    await context.close();
+  });
+
+  test.each([
+    ['text that is not JSON', '{"version": "1.0",'],
+    ['a JSON list', '[{"regions": []}]'],
+  ])('no banner for %s', async (_case, entry) => {
+    const { page, context } = await open({ storage: { [AUTOSAVE]: entry } });
+    expect(await page.locator('.recovery-banner').count()).toBe(0);
+    await context.close();
+  });
+
+  test('the banner appears also for the empty default project', async () => {
+    const { page, context } = await open({ storage: { [AUTOSAVE]: autosaveText(projectWithRegions()) } });
+    expect(await page.locator('.recovery-banner').count()).toBe(1);
+    await context.close();
+  });
+
+  test('Restore after the project has changed asks first; Cancel keeps the current project', async () => {
+    let answer = false;
+    const opened = await open(offered(), () => answer);
+    const { page, context, dialogs } = opened;
+    await addRegion(page, 'Mine');
+    await page.click('.recovery-restore');
+    await expect.poll(() => dialogs.length).toBe(1);
+    expect(dialogs[0]).toEqual({ type: 'confirm', message: 'Discard current project?' });
+    expect(await regionNames(page)).toEqual(['Mine']);
+    expect(await page.locator('.recovery-banner').count()).toBe(1);
+    answer = true;
+    await page.click('.recovery-restore');
+    await expect.poll(() => regionNames(page)).toEqual(['Offered']);
+    await context.close();
+  });
+
+  test('an unanswered offer survives a reload while the project is unchanged', async () => {
+    const { page, context } = await open(offered());
+    await page.reload();
+    await whenStarted(page);
+    expect(await page.locator('.recovery-banner').count()).toBe(1);
+    expect(await storedRegionNames(page)).toEqual(['Offered']);
+    await page.click('.recovery-restore');
+    expect(await regionNames(page)).toEqual(['Offered']);
+    await context.close();
+  });
+});
