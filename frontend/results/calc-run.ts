@@ -12,7 +12,7 @@ import { computePsiValue } from './psi';
 import { collectSolverModel } from './solver-model';
 import { translateSolverError } from './solver-errors';
 import { NATIVE_GPU_SOLVING } from './solver-options';
-import { englishText, type Translate } from './translate';
+import { pageText, type Translate } from './translate';
 
 /** The host's GPU solver reads the iteration limit as a 32-bit unsigned number. */
 export const HOST_MAX_ITERATIONS = 4_294_967_295;
@@ -120,7 +120,7 @@ export async function runWorkerRoad(run: CalcRun, context: RoadContext, solverOv
 function finalOutcome(
   run: CalcRun,
   reply: { type: 'solve-result' } & PostProcessResult | { type: 'error'; message: string; errorType: string },
-  translate: Translate = englishText,
+  translate: Translate = pageText,
 ): RunOutcome {
   if (reply.type === 'error') return { ok: false, status: `⚠ ${translateSolverError(reply.message, reply.errorType, translate)}` };
   return { ok: true, results: runResults(run, reply) };

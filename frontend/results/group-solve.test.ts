@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { SolveRequestBody } from '../fe/messages';
 import type { Group, PostProcessResult, Project } from '../model/types';
-import { groupCardLines, runGroupSolve, startGroupSolve, withName } from './group-solve';
+import { groupCardLines, groupSolvingText, runGroupSolve, startGroupSolve, withName } from './group-solve';
 import { FakeClient } from './testing/fake-client';
 import { convective, slabProject } from './testing/solved-slab';
 
@@ -63,7 +63,7 @@ describe('group solve', () => {
     ['its conditions are gone', (p: Project) => ({ ...p, boundaryConditions: [] }), '⚠ group.noBCs'],
     ['its conditions have no edges', (p: Project) => ({ ...p, boundaryConditions: p.boundaryConditions.map((b) => ({ ...b, edges: [] })) }), '⚠ group.noBCEdges'],
   ])('stops before sending when %s', (_name, change, status) => {
-    expect(startGroupSolve(change(withGroup()), 'g1')).toEqual({ ok: false, status });
+    expect(startGroupSolve(change(withGroup()), 'g1', (key) => key)).toEqual({ ok: false, status });
   });
 
   it('shows a worker error unchanged behind the group name', async () => {
@@ -72,6 +72,15 @@ describe('group solve', () => {
     const fake = new FakeClient(() => [{ type: 'error', message: 'No triangles generated', errorType: 'unknown' }]);
     const outcome = await runGroupSolve(start.run, { client: fake, status: () => {}, translate: (k) => (k === 'group.solverError' ? 'failed:' : k) }, 2);
     expect(outcome).toEqual({ ok: false, status: '⚠ [Sill $& $1] failed: No triangles generated' });
+  });
+
+  it('words its texts in the page language by default', async () => {
+    expect(startGroupSolve({ ...withGroup(), regions: [] }, 'g1')).toEqual({ ok: false, status: '⚠ The group has no regions left.' });
+    const start = startGroupSolve(withGroup(), 'g1');
+    if (!start.ok) throw new Error('not started');
+    expect(groupSolvingText(start.run)).toBe('⏳ Solving group "Sill $& $1"...');
+    const fake = new FakeClient(() => [{ type: 'error', message: 'boom', errorType: 'unknown' }]);
+    expect((await runGroupSolve(start.run, { client: fake, status: () => {} }, 2)).status).toBe('⚠ [Sill $& $1] Group solve failed: boom');
   });
 
   it('puts names into texts literally', () => {

@@ -10,7 +10,7 @@ import { fixed, isFigure } from './format';
 import { computeGroupPsi } from './psi';
 import { toSolverRegion } from '../mesh/active-regions';
 import { solverMaterials, toSolverBC } from './solver-model';
-import { englishText, type Translate } from './translate';
+import { pageText, type Translate } from './translate';
 
 export interface GroupRun {
   readonly groupId: string;
@@ -30,7 +30,7 @@ export function withName(template: string, name: string): string {
 export type GroupSolveStart = { ok: true; run: GroupRun } | { ok: false; status: string | null };
 
 /** The run of a group, or the status that stops it (none when the group is gone: nothing happens). */
-export function startGroupSolve(project: Project, groupId: string, translate: Translate = englishText): GroupSolveStart {
+export function startGroupSolve(project: Project, groupId: string, translate: Translate = pageText): GroupSolveStart {
   const group = project.groups.find((g) => g.id === groupId);
   if (!group) return { ok: false, status: null };
   const regionIds = new Set(group.regionIds);
@@ -79,7 +79,7 @@ export function groupRunResults(run: GroupRun, result: PostProcessResult): Resul
   };
 }
 
-export function groupSolvingText(run: GroupRun, translate: Translate = englishText): string {
+export function groupSolvingText(run: GroupRun, translate: Translate = pageText): string {
   return `⏳ ${withName(translate('group.solving'), run.groupName)}`;
 }
 
@@ -91,12 +91,12 @@ export async function runGroupSolve(
   context: { client: Pick<SolverWorkerClient, 'request'>; status(text: string): void; translate?: Translate },
   decimals: number,
 ): Promise<GroupOutcome> {
-  const translate = context.translate ?? englishText;
+  const translate = context.translate ?? pageText;
   const reply = await context.client.request(groupSolveRequest(run), (progress: { type: string; message?: string }) => {
     if (progress.type === 'solve-progress') context.status(`⏳ [${run.groupName}] ${progress.message}`);
   });
   if (reply.type === 'error') {
-    return { ok: false, status: `⚠ [${run.groupName}] ${translate('group.solverError')} ${reply.message}` };
+    return { ok: false, status: `⚠ [${run.groupName}] ${translate('group.solverError').trimEnd()} ${reply.message}` };
   }
   const results = groupRunResults(run, reply);
   return { ok: true, results, status: `✓ [${run.groupName}] U=${fixed(results.u_factor, decimals)} W/m²K` };

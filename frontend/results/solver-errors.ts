@@ -2,7 +2,7 @@
 // then known phrases in the message, then a generic prefix.
 
 import { MESH_ENGINE_MARKER } from '../mesh/generate';
-import { englishText, type Translate } from './translate';
+import { pageText, type Translate } from './translate';
 
 const CLASS_KEYS: Readonly<Record<string, string>> = {
   SingularMatrixError: 'error.singularMatrix',
@@ -28,7 +28,7 @@ export function solverErrorKey(message: string, errorType: string | undefined): 
   return null;
 }
 
-export function translateSolverError(message: string, errorType: string | undefined, translate: Translate = englishText): string {
+export function translateSolverError(message: string, errorType: string | undefined, translate: Translate = pageText): string {
   const key = solverErrorKey(message, errorType);
   return key ? translate(key) : translate('error.solverPrefix') + String(message ?? '');
 }
