@@ -4,6 +4,8 @@
 import type { Draft } from 'immer';
 import type { PreviewMesh } from '../mesh/types';
 import type { GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
+import type { MeshView } from './editor-parts';
+import type { OpOutcome } from './ops/types';
 import type { ToolManager } from './tool-manager';
 import type { Viewport } from './viewport';
 
@@ -61,7 +63,23 @@ export interface EditorApi {
   pasteClipboard(): void;
   getProbeTemp(): number | null;
 
+  addRegion(vertices: readonly Point2D[]): void;
+  deleteRegion(id: string): void;
+  moveRegion(id: string, dx: number, dy: number): void;
+  /** Records the pending drag as one history entry and notifies. */
+  commitMove(): void;
+  /** A refusal tells the caller why nothing changed (the tool strip alerts). */
+  mergeRegions(aId: string, bId: string): OpOutcome;
+  subtractRegions(aId: string, bId: string): OpOutcome;
+  splitRegions(aId: string, bId: string): OpOutcome;
+  unmergeRegion(id: string): OpOutcome;
+  selectGroup(id: string): void;
+  deleteGroup(id: string): void;
+  ungroupGroup(id: string): void;
+
   readonly viewport: Viewport;
   readonly toolManager: ToolManager;
+  /** The model canvas and the GPU view beneath it (the PNG export reads both). */
   readonly canvas: HTMLCanvasElement;
+  readonly meshView: MeshView;
 }
