@@ -7,7 +7,7 @@
 import type { SolverWorkerClient } from '../fe/worker-client';
 import type { MeshAndAssembleRequestBody, PostprocessRequestBody, SolveRequestBody } from '../fe/messages';
 import type { SolverModel, SparseSystem } from '../fe/types';
-import type { MeshSettings, Project, PostProcessResult, PsiComponent, Results, SolverSettings } from '../model/types';
+import type { MeshSettings, Project, PostProcessResult, PsiComponent, Results, SolverChoice, SolverSettings } from '../model/types';
 import { computePsiValue } from './psi';
 import { collectSolverModel } from './solver-model';
 import { translateSolverError } from './solver-errors';
@@ -62,13 +62,13 @@ export function startCalcRun(project: Project): CalcRun {
 // Requests are built from fresh copies: the worker port may transfer or keep them.
 const copy = <T>(value: T): T => structuredClone(value);
 
-export function solveRequest(run: CalcRun, solverOverride?: string): SolveRequestBody {
+export function solveRequest(run: CalcRun, solverOverride?: SolverChoice): SolveRequestBody {
   return {
     type: 'solve',
     ...copy(run.model),
     meshSettings: { ...run.meshSettings },
     solverSettings: solverOverride ? { ...run.solverSettings, solver: solverOverride } : { ...run.solverSettings },
-  } as SolveRequestBody;
+  };
 }
 
 export function meshAndAssembleRequest(run: CalcRun): MeshAndAssembleRequestBody {
@@ -112,7 +112,7 @@ function progressWriter(context: RoadContext) {
 }
 
 /** The whole run in the worker; `solverOverride` replaces the run's solver choice. */
-export async function runWorkerRoad(run: CalcRun, context: RoadContext, solverOverride?: string): Promise<RunOutcome> {
+export async function runWorkerRoad(run: CalcRun, context: RoadContext, solverOverride?: SolverChoice): Promise<RunOutcome> {
   const reply = await context.client.request(solveRequest(run, solverOverride), progressWriter(context));
   return finalOutcome(run, reply, context.translate);
 }

@@ -60,7 +60,7 @@ export function groupSolveRequest(run: GroupRun): SolveRequestBody {
     ...structuredClone(run.model),
     meshSettings: { ...run.meshSettings },
     solverSettings: { ...run.solverSettings },
-  } as SolveRequestBody;
+  };
 }
 
 export function groupRunResults(run: GroupRun, result: PostProcessResult): Results {
