@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -197,6 +198,48 @@ TEST(CheckedOpen, FifosFoldersAndHugeFilesAreRefusedAtOnce) {
   EXPECT_EQ(got[3].error, "not a regular file: " + (folder / "tree/folder"));
   EXPECT_TRUE(got[4].error.starts_with("file too large: " + (folder / "tree/huge.bin"))) << got[4].error;
   EXPECT_NE(got[4].error.find("512 MiB"), std::string::npos) << got[4].error;
+}
+
+TEST(CheckedOpen, SeededHostileRequestsEachGetAnAnswerAndStayInside) {
+  TempFolder folder;
+  fs::create_directories(folder / "tree/a");
+  fs::create_directories(folder / "outside");
+  folder.write("tree/a/f.txt", "inside");
+  folder.write("outside/secret.txt", "secret");
+  fs::create_directory_symlink(folder / "outside", folder / "tree/out");
+  ASSERT_EQ(::mkfifo((folder / "tree/fifo").c_str(), 0600), 0);
+  const auto outside_before = snapshot(folder / "outside");
+  permissions::FsScope scope;
+  scope.allow_directory(folder / "tree", permissions::DirectoryDepth::Recursive);
+
+  const std::vector<std::string> pieces = {"a", "f.txt", "..", ".", "out", "outside", "fifo", "secret.txt", "", "new",
+                                           std::string(300, 'n'), std::string("x\0y", 3), "*", "[a]", "%2e%2e"};
+  const std::vector<std::string> commands = {"read_file", "read_text_file", "write_file", "write_text_file",
+                                             "exists", "read_dir", "mkdir"};
+  std::mt19937 random(2024);
+  auto answers = std::async(std::launch::async, [&] {
+    for (int round = 0; round < 2000; ++round) {
+      std::string path = random() % 8 == 0 ? "" : (folder / "tree");
+      for (int depth = int(random() % 5); depth > 0; --depth) path += "/" + pieces[random() % pieces.size()];
+      if (random() % 30 == 0) path = "relative/" + path;
+      const std::string& command = commands[random() % commands.size()];
+      Request request;
+      if (command.starts_with("write")) {
+        request = write_request(path, "x");
+        if (random() % 4 == 0) request.headers["options"] = random() % 2 ? "{\"createNew\":true}" : "[1";
+        if (random() % 10 == 0) request.headers.erase("path");
+      } else {
+        request = path_request(command, path, {{"options", {{"recursive", random() % 2 == 0}}}});
+        if (random() % 10 == 0) request.args["path"] = json::array({1});
+      }
+      const Answer answer = run_file_command(command, request, scope);
+      if (!answer.ok && answer.error.empty()) return false;  // every failure says what failed
+    }
+    return true;
+  });
+  ASSERT_EQ(answers.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "a request did not answer";
+  EXPECT_TRUE(answers.get());
+  EXPECT_EQ(snapshot(folder / "outside"), outside_before);
 }
 
 }  // namespace
