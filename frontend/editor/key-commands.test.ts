@@ -76,6 +76,13 @@ describe('the key table', () => {
     expect(run(spec)).toEqual({ calls: expected, prevented });
   });
 
+  it('ignores a key event without a key, as autofill sends them', () => {
+    const { calls, commands } = recorder();
+    const { event } = press({ key: 'x' });
+    expect(() => handleKeyDown({ ...event, key: undefined as unknown as string }, 'geometry', commands)).not.toThrow();
+    expect(calls).toEqual([]);
+  });
+
   it.each<TabId>(['geometry', 'calculate', 'mesh'])('acts on the %s tab', (tab) => {
     expect(run({ key: 'z', ctrl: true }, tab).calls).toEqual(['undo']);
   });

@@ -87,6 +87,8 @@ export const isEditingTab = (tab: TabId): boolean => EDITING_TABS.has(tab);
 /** Runs the first matching row; nothing at all off the editing tabs or in a text field. */
 export function handleKeyDown(press: KeyPress, activeTab: TabId, commands: KeyCommands): void {
   if (!isEditingTab(activeTab) || isTextTarget(press.target)) return;
+  // Chromium's autofill sends key events without a key.
+  if (typeof press.key !== 'string') return;
   for (const row of KEY_TABLE) {
     if (!row.matches(press)) continue;
     if (row.preventDefault) press.preventDefault();
