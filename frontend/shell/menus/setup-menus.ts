@@ -29,8 +29,20 @@ export function setupMenus(
       void Promise.resolve(action(context, element)).catch((error: unknown) => console.error(error));
     });
   }
+  closeMenusAfterChoice();
   setupThemeMenu();
   setupCollapsibleHeadings();
+}
+
+/**
+ * A menu also opens while one of its entries has the focus (keyboard use);
+ * after a click the entry gives the focus up, so the menu closes behind the
+ * action's dialog.
+ */
+function closeMenusAfterChoice(): void {
+  for (const item of document.querySelectorAll<HTMLElement>('.menu-bar .menu-item:not(.submenu-trigger)')) {
+    item.addEventListener('click', () => item.blur());
+  }
 }
 
 /**
