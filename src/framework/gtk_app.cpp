@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
 #include <map>
 
 #include "framework/app_builder.h"
@@ -148,16 +147,16 @@ class GtkApp final : public App {
     }
     Reply reply([answer = std::move(answer)](Answer result) { answer(encode_bridge_answer(result)); });
     if (message.request.command == kDownloadCommand) {
-      save_download(window, message.request, std::move(reply));
+      save_download(window, std::move(message.request), std::move(reply));
       return;
     }
     dispatcher_.dispatch(std::move(message.request), window, std::move(reply));
   }
 
   // Resolves true when written, false when the user cancelled.
-  void save_download(WebWindow& window, const Request& request, Reply reply) {
+  void save_download(WebWindow& window, Request request, Reply reply) {
     auto name = request.headers.find("name");
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(request.body.value_or(std::vector<std::uint8_t>{}));
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(request.body).value_or(std::vector<std::uint8_t>{}));
     chooser_(&window, download_file_name(name == request.headers.end() ? "" : name->second),
              [bytes, reply](std::optional<std::string> path) {
                if (!path) return reply.resolve(false);
