@@ -51,4 +51,17 @@ describe('SolverWorkerClient', () => {
     }
     expect(client.pendingCount).toBe(0);
   });
+
+  it('answers a request sent after the worker failed with that failure, not silence', async () => {
+    const worker = fakePort();
+    const client = new SolverWorkerClient(worker.port);
+    worker.fail('NetworkError: script blocked');
+    const later = await Promise.race([
+      client.request({ type: 'solve', regions, bcs: [], materials: [] }),
+      new Promise((resolve) => setTimeout(() => resolve('no answer'), 100)),
+    ]);
+    expect(later).toMatchObject({ type: 'error', message: 'Solver worker failed: NetworkError: script blocked' });
+    expect(worker.posted).toEqual([]);
+    expect(client.pendingCount).toBe(0);
+  });
 });

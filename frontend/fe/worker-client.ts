@@ -29,15 +29,16 @@ type Listener = (reply: WorkerReply) => void;
 export class SolverWorkerClient {
   private nextId = 1;
   private readonly listeners = new Map<number, Listener>();
+  /** Set once the worker script failed: the worker is gone and will never answer again. */
+  private failure: string | null = null;
 
   constructor(private readonly worker: WorkerPort) {
     worker.addEventListener('message', (event) => this.route(event.data as WorkerReply));
     // A worker that cannot start answers nothing; end every waiting request instead of leaving it open.
     worker.addEventListener('error', (event) => {
       const detail = 'message' in event && event.message ? event.message : 'the worker script failed';
-      for (const id of [...this.listeners.keys()]) {
-        this.route({ id, type: 'error', message: `Solver worker failed: ${detail}`, errorType: 'unknown' });
-      }
+      this.failure = `Solver worker failed: ${detail}`;
+      for (const id of [...this.listeners.keys()]) this.answerFailure(id);
     });
   }
 
@@ -48,6 +49,11 @@ export class SolverWorkerClient {
   post<R extends WorkerRequestBody>(request: R, onReply: (reply: ReplyOf<R['type']>) => void): number {
     const id = this.nextId++;
     this.listeners.set(id, onReply as Listener);
+    if (this.failure !== null) {
+      // Posted to a dead worker it would wait for ever; the caller hears the failure once `post` returned.
+      queueMicrotask(() => this.answerFailure(id));
+      return id;
+    }
     this.worker.postMessage({ ...request, id });
     return id;
   }
@@ -68,6 +74,10 @@ export class SolverWorkerClient {
   /** Requests sent and not yet answered with a final reply. */
   get pendingCount(): number {
     return this.listeners.size;
+  }
+
+  private answerFailure(id: number): void {
+    this.route({ id, type: 'error', message: this.failure ?? '', errorType: 'unknown' });
   }
 
   private route(reply: WorkerReply): void {
