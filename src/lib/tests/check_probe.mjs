@@ -61,5 +61,9 @@ const pdf = `${downloads}/vandrel_all_sheets.pdf`;
 const downloaded = existsSync(csv) && readFileSync(csv, 'utf8') === 'a,b\n1,2\n' &&
   existsSync(pdf) && readFileSync(pdf, 'latin1') === '%PDF';
 if (!downloaded) failed++;
+const climbing = `${downloads}/x.sh`;
+const kept = existsSync(climbing) && readFileSync(climbing, 'utf8') === '#!/bin/sh\n';
+if (!kept) failed++;
+console.log(`${kept ? 'ok  ' : 'FAIL'} the download named "../../x.sh" is proposed as "x.sh"`);
 console.log(`${downloaded ? 'ok  ' : 'FAIL'} both downloads (attached link, detached link) saved where the chooser said`);
 process.exit(failed ? 1 : 0);

@@ -143,6 +143,11 @@ await check('download', () => {
   detached.href = URL.createObjectURL(new Blob([new Uint8Array([37, 80, 68, 70])], { type: 'application/pdf' }));
   detached.download = 'vandrel_all_sheets.pdf';
   detached.dispatchEvent(new MouseEvent('click'));
+  // A name that climbs out of the folder is proposed by its last part only.
+  const climbing = document.createElement('a');
+  climbing.href = URL.createObjectURL(new Blob(['#!/bin/sh\n'], { type: 'text/plain' }));
+  climbing.download = '../../x.sh';
+  climbing.click();
   return 'clicked';
 });
 await check('outsideLink', async () => {
