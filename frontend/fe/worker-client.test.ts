@@ -57,7 +57,7 @@ describe('SolverWorkerClient', () => {
     const client = new SolverWorkerClient(worker.port);
     worker.fail('NetworkError: script blocked');
     const later = await Promise.race([
-      client.request({ type: 'solve', regions, bcs: [], materials: [] }),
+      client.request({ type: 'mesh', regions }),
       new Promise((resolve) => setTimeout(() => resolve('no answer'), 100)),
     ]);
     expect(later).toMatchObject({ type: 'error', message: 'Solver worker failed: NetworkError: script blocked' });
