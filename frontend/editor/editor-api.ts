@@ -32,6 +32,8 @@ export interface EditorApi {
 
   /** New, Open, imports, examples, recovery, validation cases: no history, nothing stale kept. */
   replaceProject(project: Project, data?: ReplacementData): void;
+  /** Grows with each `replaceProject`: results of work started before it are dropped, not set on the new project. */
+  readonly replacementCount: number;
   undo(): void;
   redo(): void;
 

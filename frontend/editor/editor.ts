@@ -67,6 +67,8 @@ export class Editor implements EditorApi, FrameHost {
   mouseWorldPos: Point2D = { x: 0, y: 0 };
   mouseScreenPos: ScreenPoint = { x: 0, y: 0 };
   overlapCount = 0;
+  /** Counts whole-project replacements: a reply started before one belongs to another project. */
+  replacementCount = 0;
 
   readonly canvas: HTMLCanvasElement;
   readonly ctx: CanvasRenderingContext2D;
@@ -156,6 +158,7 @@ export class Editor implements EditorApi, FrameHost {
    */
   replaceProject(project: Project, data: ReplacementData = {}): void {
     this.currentProject = freeze(project, true);
+    this.replacementCount++;
     this.undoRedo.clear();
     this.previewMesh = null;
     this.groupResults = data.groupResults ?? createGroupResultsMap<Results>();
