@@ -90,12 +90,13 @@ case $mode in
     ;;
   inner-probe)
     # A loopback web server that the page's content policy must keep it from.
-    python3 -m http.server 47811 --bind 127.0.0.1 --directory "$work" >"$work/loopback.log" 2>&1 &
+    node -e "require('http').createServer((q, s) => { console.log(q.method + ' ' + q.url); s.end(); })
+      .listen(47811, '127.0.0.1')" >"$work/loopback.log" 2>&1 &
     server=$!
     trap 'kill "$server" 2>/dev/null' EXIT
     # One request of our own shows that the log records requests.
     for _ in $(seq 50); do
-      python3 -c "import urllib.request as u; u.urlopen('http://127.0.0.1:47811/ready')" 2>/dev/null && break
+      node -e "fetch('http://127.0.0.1:47811/ready').then(() => process.exit(0), () => process.exit(1))" 2>/dev/null && break
       sleep 0.1
     done
     grep -q 'GET /ready' "$work/loopback.log" || fail "the loopback server did not start"
@@ -110,7 +111,7 @@ case $mode in
     # Thousands of dropped messages, a few lines of diagnostics.
     dropped_lines=$(grep -c 'dropped a page request' "$work/err.1")
     ((dropped_lines <= 20)) || fail "$dropped_lines diagnostic lines for dropped messages"
-    grep -E '"[A-Z]+ /' "$work/loopback.log" | grep -v 'GET /ready' >&2 && fail "the page reached the loopback server"
+    grep -E '^[A-Z]+ /' "$work/loopback.log" | grep -v '^GET /ready$' >&2 && fail "the page reached the loopback server"
     node "$(dirname "$0")/check_probe.mjs" "$work/probe.1.json" "$work/probe.2.json" "$work/downloads" ||
       fail "the probe page's findings differ"
     ;;
