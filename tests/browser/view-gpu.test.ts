@@ -1,0 +1,145 @@
+// The GPU result view on SwiftShader WebGL in headless chromium, under the host's
+// content policy: per-pixel colour of the temperature ramp, quality colours, and
+// screenshots of the Results and Mesh views drawn by the real editor.
+import { mkdirSync } from 'node:fs';
+import { afterAll, beforeAll, expect, test } from 'vitest';
+import { startBrowser, type BrowserSession } from './harness';
+import { solvedCase2, type SolvedCase } from './view-case';
+import type { VandrelView } from './view-entry';
+import { bundleViewEntry, openViewPage, runInPage } from './view-page';
+
+const SHOTS = process.env.VANDREL_SHOTS ?? '/tmp/vandrel-view-shots';
+declare const vandrelView: VandrelView;
+
+let session: BrowserSession;
+let bundle: string;
+let scene: SolvedCase;
+beforeAll(async () => {
+  mkdirSync(SHOTS, { recursive: true });
+  [session, bundle, scene] = await Promise.all([startBrowser(['--enable-unsafe-swiftshader']), bundleViewEntry(), solvedCase2(4)]);
+});
+afterAll(async () => session?.close());
+
+test('a two-triangle gradient takes the ramp colour of the linear field at every pixel', async () => {
+  const { page, messages } = await openViewPage(session, bundle, 256, 128);
+  const answer = await runInPage(page, async () => {
+    const host = document.getElementById('host')!;
+    const view = new vandrelView.MeshResultView();
+    await view.init(host, 256, 128);
+    // Screen = model coordinates; T = 0.7·x/256 + 0.3·y/128 is linear, so both triangles agree on it.
+    const identity = { zoom: 1, width: 256, height: 128, worldToScreen: (x: number, y: number) => ({ x, y }), screenToWorld: (x: number, y: number) => ({ x, y }) };
+    const nodes = [{ x: 0, y: 0 }, { x: 256, y: 0 }, { x: 256, y: 128 }, { x: 0, y: 128 }];
+    const field = (x: number, y: number) => (0.7 * x) / 256 + (0.3 * y) / 128;
+    const temps = nodes.map((p) => field(p.x, p.y));
+    view.renderResults(nodes, [{ n0: 0, n1: 1, n2: 2 }, { n0: 0, n1: 2, n2: 3 }], temps, identity, 0, 1, false);
+    const copy = document.createElement('canvas');
+    copy.width = 256;
+    copy.height = 128;
+    const ctx = copy.getContext('2d')!;
+    ctx.drawImage(view.canvas!, 0, 0);
+    const pixels = ctx.getImageData(0, 0, 256, 128).data;
+    let worst = 0;
+    let worstAt = '';
+    for (let y = 1; y < 127; y++) {
+      for (let x = 1; x < 255; x++) {
+        const expected = vandrelView.temperatureColor(field(x + 0.5, y + 0.5)).match(/\d+/g)!.map(Number);
+        for (let c = 0; c < 3; c++) {
+          const d = Math.abs(pixels[4 * (y * 256 + x) + c] - expected[c]);
+          if (d > worst) [worst, worstAt] = [d, `(${x}, ${y}) channel ${c}`];
+        }
+        if (pixels[4 * (y * 256 + x) + 3] !== 255) return { worst: -1, worstAt: `alpha at (${x}, ${y})`, type: '' };
+      }
+    }
+    return { worst, worstAt, type: view.app!.renderer.name };
+  }, null);
+  expect(messages.filter((m) => m.startsWith('pageerror') || m.includes('unsafe-eval'))).toEqual([]);
+  expect(answer.type).toBe('webgl');
+  // Each channel within 2 of the scale: 8-bit ramp texels, sampled linearly between neighbours.
+  expect(answer.worst, answer.worstAt).toBeLessThanOrEqual(2);
+  await page.close();
+});
+
+test('quality preview: flat red, yellow and green at alpha 0.4 by smallest angle; without quality only the wireframe', async () => {
+  const { page } = await openViewPage(session, bundle, 300, 100);
+  const colours = await runInPage(page, async () => {
+    const host = document.getElementById('host')!;
+    const view = new vandrelView.MeshResultView();
+    await view.init(host, 300, 100);
+    const identity = { zoom: 1, width: 300, height: 100, worldToScreen: (x: number, y: number) => ({ x, y }), screenToWorld: (x: number, y: number) => ({ x, y }) };
+    const nodes = [0, 100, 200].flatMap((x) => [{ x: x + 5, y: 95 }, { x: x + 95, y: 95 }, { x: x + 50, y: 5 }]);
+    const triangles = [0, 1, 2].map((i) => ({ n0: 3 * i, n1: 3 * i + 1, n2: 3 * i + 2 }));
+    const sample = () => {
+      const copy = document.createElement('canvas');
+      copy.width = 300;
+      copy.height = 100;
+      const ctx = copy.getContext('2d')!;
+      ctx.drawImage(view.canvas!, 0, 0);
+      return [50, 150, 250].map((x) => Array.from(ctx.getImageData(x, 65, 1, 1).data));
+    };
+    view.renderMeshPreview(nodes, triangles, identity, [14.9, 15, 25], true);
+    const quality = sample();
+    view.renderMeshPreview(nodes, triangles, identity, [14.9, 15, 25], false);
+    const plain = sample();
+    return { quality, plain };
+  }, null);
+  const expected = [[220, 50, 50], [220, 200, 50], [50, 180, 80]];
+  colours.quality.forEach(([r, g, b, a], i) => {
+    expect(Math.abs(a - 102)).toBeLessThanOrEqual(2);
+    [r, g, b].forEach((v, c) => expect(Math.abs(v - expected[i][c]), `triangle ${i} channel ${c}`).toBeLessThanOrEqual(4));
+  });
+  expect(colours.plain.map((p) => p[3])).toEqual([0, 0, 0]);
+  await page.close();
+});
+
+test('the editor draws the Results view over the GPU map and the Mesh view in quality colours (screenshots)', async () => {
+  const { page, messages } = await openViewPage(session, bundle, 900, 560);
+  const frames = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  const gpuAlphaAtCentre = () =>
+    page.evaluate(() => {
+      const view = (window as unknown as { viewEditor: { meshView: { canvas: HTMLCanvasElement } } }).viewEditor.meshView;
+      const copy = document.createElement('canvas');
+      copy.width = view.canvas.width;
+      copy.height = view.canvas.height;
+      const ctx = copy.getContext('2d')!;
+      ctx.drawImage(view.canvas, 0, 0);
+      return ctx.getImageData(copy.width / 2, copy.height / 2, 1, 1).data[3];
+    });
+  const started = await runInPage(
+    page,
+    async ({ project, results }: Pick<SolvedCase, 'project' | 'results'>) => {
+      const canvas = document.getElementById('main-canvas') as HTMLCanvasElement;
+      const view = new vandrelView.MeshResultView();
+      const editor = new vandrelView.Editor(canvas, project, { meshView: view });
+      (window as unknown as { viewEditor: unknown }).viewEditor = editor;
+      for (let i = 0; i < 50 && !view.initialized; i++) await new Promise((done) => setTimeout(done, 20));
+      // The left end of the strip, where the aluminium and wood make the thermal bridge.
+      editor.viewport.zoomToFit(project.regions.filter((r) => r.vertices.every((v) => v.x <= 60)));
+      editor.results = results;
+      editor.activeTab = 'results';
+      editor.renderer.showFlux = true;
+      editor.updateProject((p) => {
+        p.viewSettings.results.heatFluxArrows = true;
+        p.resultsDisplay.showIsothermValues = true;
+      });
+      return view.initialized;
+    },
+    { project: scene.project, results: scene.results },
+  );
+  expect(started).toBe(true);
+  await frames();
+  expect(await gpuAlphaAtCentre()).toBe(255);
+  await page.screenshot({ path: `${SHOTS}/results.png` });
+
+  await page.evaluate(({ preview }) => {
+    const editor = (window as unknown as { viewEditor: InstanceType<VandrelView['Editor']> }).viewEditor;
+    editor.results = null;
+    editor.previewMesh = preview;
+    editor.showMeshQuality = true;
+    editor.activeTab = 'mesh';
+  }, { preview: scene.preview });
+  await frames();
+  expect(await gpuAlphaAtCentre()).toBeGreaterThan(0);
+  await page.screenshot({ path: `${SHOTS}/mesh-quality.png` });
+  expect(messages.filter((m) => m.startsWith('pageerror') || m.includes('PixiJS init failed'))).toEqual([]);
+  await page.close();
+});
