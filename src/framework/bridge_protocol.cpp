@@ -42,10 +42,9 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
   return out;
 }
 
-std::string base64_encode(const std::vector<std::uint8_t>& bytes) {
+// Appends to `out`, so that a large file is written once, in place.
+void append_base64(const std::vector<std::uint8_t>& bytes, std::string& out) {
   static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
   std::size_t i = 0;
   for (; i + 2 < bytes.size(); i += 3) {
     const std::uint32_t v = std::uint32_t(bytes[i]) << 16 | std::uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
@@ -62,7 +61,6 @@ std::string base64_encode(const std::vector<std::uint8_t>& bytes) {
     out += two ? alphabet[(v >> 6) & 63] : '=';
     out += '=';
   }
-  return out;
 }
 
 // The deepest nesting of arrays and objects in a JSON text, counted without
@@ -146,9 +144,12 @@ std::string encode_bridge_answer(const Answer& answer) {
   if (answer.ok && answer.value.is_binary()) {
     // Built by hand: base64 needs no escaping, and a large file is not
     // copied once more through a JSON value.
-    std::string out = R"({"ok":true,"bytes":")";
-    out += base64_encode(answer.value.get_binary());
-    out += "\"}";
+    const std::string head = R"({"ok":true,"bytes":")", tail = "\"}";
+    std::string out;
+    out.reserve(head.size() + (answer.value.get_binary().size() + 2) / 3 * 4 + tail.size());
+    out += head;
+    append_base64(answer.value.get_binary(), out);
+    out += tail;
     return out;
   }
   json out = answer.ok ? json{{"ok", true}, {"value", answer.value}} : json{{"ok", false}, {"error", answer.error}};

@@ -128,7 +128,9 @@ json read_bytes(const std::string& page_path, const fs::path& path) {
       throw FileError("file too large: " + page_path + " has " + std::to_string(info.st_size) +
                       " bytes; files above " + std::to_string(kMaxReadBytes) + " bytes (512 MiB) are not read");
     }
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(info.st_size));
+    // One spare byte, so that the read which meets the end needs no new
+    // buffer (growing one would copy the whole file once more).
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t filled = 0;
     for (;;) {
       if (filled == data.size()) data.resize(filled + 65536);  // the file grew since fstat
