@@ -81,6 +81,32 @@ export function pickTextFile(request: PickRequest): Promise<PickedFile> {
   return isDesktopApp() ? desktopPick(request) : browser().pickFile(request.accept);
 }
 
+/** The THERM XML import's picker; its reader turns the text into a project. */
+export const THMX_PICK: PickRequest = {
+  title: 'Import THERM File',
+  filters: [{ name: 'THERM XML', extensions: ['thmx', 'xml'] }],
+  accept: '.thmx,.xml',
+};
+
+/** The DXF import's picker. */
+export const DXF_PICK: PickRequest = {
+  title: 'Import DXF File',
+  filters: [{ name: 'AutoCAD DXF', extensions: ['dxf'] }],
+  accept: '.dxf',
+};
+
+/** The group import's picker: any of the three formats. */
+export const GROUP_PICK: PickRequest = {
+  title: 'Import as Group',
+  filters: [
+    { name: 'All Supported', extensions: ['vandra.json', 'json', 'thmx', 'xml', 'dxf'] },
+    { name: 'Vandra JSON', extensions: ['vandra.json', 'json'] },
+    { name: 'THERM XML', extensions: ['thmx', 'xml'] },
+    { name: 'AutoCAD DXF', extensions: ['dxf'] },
+  ],
+  accept: '.json,.vandra.json,.thmx,.xml,.dxf',
+};
+
 /** The three readers over one project file's parsed JSON. */
 export function loadProjectText(text: string): LoadedProject {
   const parsed = JSON.parse(text) as unknown;
