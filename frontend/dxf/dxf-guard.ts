@@ -1,17 +1,20 @@
-// A pass over the DXF group stream before dxf-parser sees it. The import reads only the ENTITIES
-// section, so only that section is handed on, and in it two inputs that make the parser hang or
-// exhaust memory are mended:
+// A pass over the DXF group stream before dxf-parser sees it. The import converts five entity
+// types of the ENTITIES section, so only those are handed on; the parser's readers of the other
+// sections, tables and entity types are never reached, and several of them loop for ever on
+// truncated input. In what is handed on, the inputs that make the parser hang or exhaust memory
+// are mended or dropped:
 // - an LWPOLYLINE's vertex count (code 90) makes it push one empty vertex per missing vertex, so a
 //   count of 2·10⁹ runs out of memory: the count is clamped to the vertices present;
+// - an LWPOLYLINE vertex x (code 10) not followed by its y (code 20) sends the vertex reader back
+//   onto that x for ever: such an entity is dropped, and counted;
 // - a POLYLINE whose VERTEX run is not closed by SEQEND makes it loop for ever: SEQEND is supplied.
-// The tables and blocks are dropped because their readers loop for ever on some truncated tables.
 
-/** Entity types of the ENTITIES section as the file names them, with their numbers. */
-export type EntityCounts = Map<string, number>;
+/** Entity type as the file names it → how many were not handed on. */
+export type DroppedEntities = Record<string, number>;
 
 export interface GuardedDxf {
   text: string;
-  entityTypes: EntityCounts;
+  dropped: DroppedEntities;
 }
 
 interface Group {
@@ -20,6 +23,8 @@ interface Group {
   codeLine: string;
   valueLine: string;
 }
+
+const HANDED_ON = new Set(['LINE', 'LWPOLYLINE', 'POLYLINE', 'CIRCLE', 'ARC']);
 
 /** Pairs of lines as the parser reads them: the code (an integer), then the value (trimmed). */
 function groupsOf(lines: readonly string[]): Group[] {
@@ -30,28 +35,33 @@ function groupsOf(lines: readonly string[]): Group[] {
   return groups;
 }
 
-const isMarker = (group: Group, value: string): boolean => group.code === 0 && group.value === value;
+const isMarker = (group: Group | undefined, value: string): boolean => group?.code === 0 && group.value === value;
+const linesOf = (groups: readonly Group[]): string[] => groups.flatMap((g) => [g.codeLine, g.valueLine]);
 
-/** Writes one LWPOLYLINE's groups with every vertex count no larger than the vertices it holds. */
-function lwpolylineLines(groups: readonly Group[]): string[] {
+/** One LWPOLYLINE's lines with its vertex count clamped, or null when a vertex lacks its y. */
+function lwpolylineLines(groups: readonly Group[]): string[] | null {
+  for (let k = 0; k < groups.length; k++) {
+    if (groups[k].code === 10 && groups[k + 1]?.code !== 20) return null;
+  }
   const present = groups.filter((group) => group.code === 10).length;
   return groups.flatMap((group) => {
     if (group.code !== 90 || present === 0) return [group.codeLine, group.valueLine];
-    const declared = parseInt(group.value, 10);
-    return [group.codeLine, declared > present ? String(present) : group.valueLine];
+    return [group.codeLine, parseInt(group.value, 10) > present ? String(present) : group.valueLine];
   });
 }
 
 export function guardDxfText(source: string): GuardedDxf {
-  const lines = source.split(/\r\n|\r|\n/g);
-  const groups = groupsOf(lines);
+  const groups = groupsOf(source.split(/\r\n|\r|\n/g));
   const out: string[] = [];
-  const entityTypes: EntityCounts = new Map();
+  const dropped: DroppedEntities = {};
+  const drop = (type: string) => (dropped[type] = (dropped[type] ?? 0) + 1);
   let i = 0;
 
-  const skipSection = () => {
-    while (i < groups.length && !isMarker(groups[i], 'ENDSEC') && !isMarker(groups[i], 'EOF')) i++;
-    if (i < groups.length && isMarker(groups[i], 'ENDSEC')) i++;
+  /** From the group after an entity's start to the next code 0. */
+  const entityEnd = (start: number) => {
+    let end = start + 1;
+    while (end < groups.length && groups[end].code !== 0) end++;
+    return end;
   };
 
   const entitiesSection = () => {
@@ -59,52 +69,56 @@ export function guardDxfText(source: string): GuardedDxf {
     while (i < groups.length) {
       const group = groups[i];
       if (group.code !== 0) {
-        out.push(group.codeLine, group.valueLine);
-        i++;
+        i++; // stray groups between entities carry nothing the import reads
         continue;
       }
       if (inPolyline && group.value !== 'VERTEX') {
         inPolyline = false;
+        out.push('0', 'SEQEND');
         if (group.value === 'SEQEND') {
-          out.push(group.codeLine, group.valueLine);
-          i++;
+          i = entityEnd(i);
           continue;
         }
-        out.push('0', 'SEQEND');
       }
       if (group.value === 'ENDSEC' || group.value === 'EOF') return;
-      if (group.value !== 'VERTEX' || !inPolyline) entityTypes.set(group.value, (entityTypes.get(group.value) ?? 0) + 1);
-      let end = i + 1;
-      while (end < groups.length && groups[end].code !== 0) end++;
+      const end = entityEnd(i);
       const entity = groups.slice(i, end);
-      out.push(...(group.value === 'LWPOLYLINE' ? lwpolylineLines(entity) : entity.flatMap((g) => [g.codeLine, g.valueLine])));
-      if (group.value === 'POLYLINE') inPolyline = true;
       i = end;
+      if (inPolyline) {
+        out.push(...linesOf(entity));
+      } else if (!HANDED_ON.has(group.value)) {
+        drop(group.value);
+      } else if (group.value === 'LWPOLYLINE') {
+        const lines = lwpolylineLines(entity);
+        if (lines) out.push(...lines);
+        else drop(group.value);
+      } else {
+        out.push(...linesOf(entity));
+        inPolyline = group.value === 'POLYLINE';
+      }
     }
   };
 
   while (i < groups.length) {
     const group = groups[i];
     if (isMarker(group, 'EOF')) {
-      out.push(group.codeLine, group.valueLine);
+      out.push('0', 'EOF');
       break;
     }
-    if (isMarker(group, 'SECTION') && groups[i + 1]?.code === 2 && groups[i + 1].value === 'ENTITIES') {
-      out.push(group.codeLine, group.valueLine, groups[i + 1].codeLine, groups[i + 1].valueLine);
-      i += 2;
+    i++;
+    if (!isMarker(group, 'SECTION')) continue;
+    if (groups[i]?.code === 2 && groups[i].value === 'ENTITIES') {
+      out.push('0', 'SECTION', '2', 'ENTITIES');
+      i++;
       entitiesSection();
-      if (i < groups.length && isMarker(groups[i], 'ENDSEC')) {
-        out.push(groups[i].codeLine, groups[i].valueLine);
+      if (isMarker(groups[i], 'ENDSEC')) {
+        out.push('0', 'ENDSEC');
         i++;
       }
-      continue;
+    } else {
+      while (i < groups.length && !isMarker(groups[i], 'ENDSEC') && !isMarker(groups[i], 'EOF')) i++;
+      if (isMarker(groups[i], 'ENDSEC')) i++;
     }
-    if (isMarker(group, 'SECTION')) {
-      i++;
-      skipSection();
-      continue;
-    }
-    i++;
   }
-  return { text: out.join('\n'), entityTypes };
+  return { text: out.join('\n'), dropped };
 }

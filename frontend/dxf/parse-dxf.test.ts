@@ -106,3 +106,19 @@ describe('what is skipped', () => {
     expect(parseDxf('0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n0\nEOF')).toEqual({ regions: [], lines: [], skipped: {} });
   });
 });
+
+describe('refusals', () => {
+  it.each([
+    ['', 'Not a readable DXF file: the file is empty'],
+    ['<?xml version="1.0"?>\n<THERM-XML/>', 'Not a readable DXF file: no DXF section or end of file found'],
+    [dxfText(square()).replace(/\n0\nENDSEC\n0\nEOF$/, ''), /^Not a readable DXF file: Unexpected end of input/],
+    [dxfText([[0, 'LWPOLYLINE'], [70, 1], [10, 0], [20, 0]]), 'Not a readable DXF file: n must be greater than 0 verticies'],
+  ])('refuses %j', (text, message) => {
+    expect(() => parseDxf(text)).toThrow(message);
+  });
+
+  it('reads a vertex count of 2·10⁹ as the vertices present', () => {
+    const huge = lwpolyline([[0, 0], [1, 0], [1, 1]], true).map(([c, v]) => (c === 90 ? ([90, 2e9] as const) : ([c, v] as const)));
+    expect(parseDxf(dxfText(huge)).regions[0].vertices).toHaveLength(3);
+  });
+});

@@ -34,7 +34,6 @@ const MIN_ARC_CHORDS = 8;
 const FULL_TURN = 2 * Math.PI;
 /** A closed polyline whose last vertex lies this close to its first repeats it, mm. */
 const REPEATED_VERTEX_TOLERANCE = 1e-9;
-const CONVERTED = new Set(['LINE', 'LWPOLYLINE', 'POLYLINE', 'CIRCLE', 'ARC']);
 
 interface RawPoint {
   x?: unknown;
@@ -88,10 +87,11 @@ export function parseDxf(text: string, layerId = 'layer-1'): DxfImportResult {
   const guarded = guardDxfText(text);
   const regions: Region[] = [];
   const lines: DxfLine[] = [];
-  const skipped: DxfSkipped = {};
+  const skipped: DxfSkipped = { ...guarded.dropped };
   const skip = (type: string) => (skipped[type] = (skipped[type] ?? 0) + 1);
-  for (const [type, count] of guarded.entityTypes) if (!CONVERTED.has(type)) skipped[type] = count;
 
+  // The parser would call such text "Empty file" even when it holds something else.
+  if (guarded.text === '') throw new DxfError(`Not a readable DXF file: ${text.trim() === '' ? 'the file is empty' : 'no DXF section or end of file found'}`);
   const entities = parseEntities(guarded.text);
   if (!entities) return { regions, lines, skipped };
 

@@ -1,0 +1,16 @@
+import { describe, expect, it } from 'vitest';
+import { malformedDxfCases } from './testing/malformed-dxf';
+import { dxfOutcome } from './testing/outcomes';
+
+describe('malformed DXF', () => {
+  it.each(malformedDxfCases.filter(([name]) => !name.startsWith('seeded')))('answers %s', (_, text) => {
+    const outcome = dxfOutcome(text);
+    expect(outcome).toMatch(/^(read \d+ regions|refused: Not a readable DXF file: .+)/);
+  });
+
+  it('answers every seeded damage of a good drawing', () => {
+    for (const [name, text] of malformedDxfCases.filter(([n]) => n.startsWith('seeded'))) {
+      expect(() => dxfOutcome(text), name).not.toThrow();
+    }
+  });
+});

@@ -1,0 +1,28 @@
+// DXF texts that a reader must answer with a result or its own clear error, never another throw
+// or a hang. Shared by the Node test and the browser test.
+import { circle, dxfText, lwpolyline, polyline, square } from './dxf-text';
+import { mutations } from './seeded-mutations';
+
+const good = dxfText(square(), polyline([[0, 0], [5, 0], [5, 5]], true), circle(3, 3, 2), [[0, 'LINE'], [10, 0], [20, 0], [11, 1], [21, 1]]);
+
+export const malformedDxfCases: readonly (readonly [string, string])[] = [
+  ['empty text', ''],
+  ['blank lines', '\n\n\n'],
+  ['truncated', good.slice(0, Math.floor(good.length / 2))],
+  ['no EOF', good.replace(/\n0\nEOF$/, '')],
+  ['an odd line at the end', `${good}\n0`],
+  ['huge vertex count', dxfText(lwpolyline([[0, 0], [1, 0], [1, 1]], true).map(([c, v]) => (c === 90 ? [90, 2e9] as const : [c, v] as const)))],
+  ['vertex count without vertices', dxfText([[0, 'LWPOLYLINE'], [90, 3000000], [70, 1]])],
+  ['vertices before their count', dxfText([[0, 'LWPOLYLINE'], [70, 1], [10, 0], [20, 0], [90, 3], [10, 1], [20, 0], [10, 1], [20, 1]])],
+  ['POLYLINE without SEQEND', dxfText(polyline([[0, 0], [5, 0], [5, 5]], true, false), square())],
+  ['POLYLINE at the section end', dxfText(polyline([[0, 0], [5, 0]], true, false))],
+  ['truncated LAYER table', '0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n0\nENDSEC\n' + good],
+  ['truncated VPORT table', '0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n0\nVPORT\n2\n*Active\n0\nENDSEC\n' + good],
+  ['header point without x', '0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n20\n5\n0\nENDSEC\n' + good],
+  ['NaN and 1e999 coordinates', dxfText(lwpolyline([[0, 0], ['NaN', 0], [1, '1e999']], true), circle('1e999', 0, 1))],
+  ['SPLINE, INSERT and HATCH only', dxfText([[0, 'SPLINE'], [10, 0], [20, 0]], [[0, 'INSERT'], [2, 'B'], [10, 0], [20, 0]], [[0, 'HATCH'], [10, 0], [20, 0]])],
+  ['not a number where a code belongs', 'x\ny\n' + good],
+  ['embedded object without end', dxfText([[0, 'LINE'], [101, 'Embedded Object'], [10, 0], [20, 0]])],
+  ['a THERM file', '<?xml version="1.0"?>\n<THERM-XML>\n</THERM-XML>'],
+  ...mutations(good, 300, 20261215).map((text, i) => [`seeded damage ${i}`, text] as const),
+];

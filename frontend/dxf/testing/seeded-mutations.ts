@@ -1,0 +1,50 @@
+// Seeded damage to good files for the malformed-input tables: the same seed gives the same
+// texts in Node and in the browser.
+
+/** Park–Miller minimal standard generator: integers in [0, 2³¹ − 1). */
+export function seededRandom(seed: number): (limit: number) => number {
+  let state = seed % 2147483647 || 1;
+  return (limit: number) => {
+    state = (state * 16807) % 2147483647;
+    return state % limit;
+  };
+}
+
+const DAMAGE = ['NaN', '1e999', '-1e999', '', '2000000000', '<', '&', '"', '\u0000', '0', '-', 'ENDSEC', 'EOF', '1.5.5'];
+
+/** `count` damaged copies of `text`: cut short, lines lost or doubled, values replaced, bytes flipped. */
+export function mutations(text: string, count: number, seed: number): string[] {
+  const random = seededRandom(seed);
+  const texts: string[] = [];
+  for (let n = 0; n < count; n++) {
+    const lines = text.split('\n');
+    const edits = 1 + random(4);
+    for (let e = 0; e < edits; e++) {
+      const at = random(lines.length + 1);
+      switch (random(6)) {
+        case 0:
+          lines.length = at;
+          break;
+        case 1:
+          lines.splice(at, 1 + random(3));
+          break;
+        case 2:
+          lines.splice(at, 0, ...lines.slice(at, at + 1 + random(6)));
+          break;
+        case 3:
+          lines[at] = DAMAGE[random(DAMAGE.length)];
+          break;
+        case 4:
+          lines[at] = (lines[at] ?? '').replace(/-?\d+(\.\d+)?/, DAMAGE[random(DAMAGE.length)]);
+          break;
+        default: {
+          const line = lines[at] ?? '';
+          const k = random(line.length + 1);
+          lines[at] = line.slice(0, k) + String.fromCharCode(random(128)) + line.slice(k + 1);
+        }
+      }
+    }
+    texts.push(lines.join('\n'));
+  }
+  return texts;
+}
