@@ -5,6 +5,7 @@
 import { Editor } from '../editor/editor';
 import type { EditorApi } from '../editor/editor-api';
 import { autosaveProject } from '../model/autosave';
+import { buildCalculationPanels } from '../results/panel-assembly';
 import type { TabId } from '../model/types';
 import { showDialog } from './dialog';
 import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan, makeToggle } from './elements';
@@ -46,12 +47,13 @@ function createSheetsPanel(_container: HTMLElement, _editor: EditorApi, _sheetEd
 function onSheetsTab(_on: boolean, _sheetEditor: SheetEditorSlot): void {}
 
 function buildPanels(
-  _containers: TabContainers,
-  _editor: EditorApi,
-  _statusEl: HTMLElement,
-  _switchTab: (tabId: TabId) => void,
+  containers: TabContainers,
+  editor: EditorApi,
+  statusEl: HTMLElement,
+  switchTab: (tabId: TabId) => void,
 ): { updateCalcEstimate: () => void } {
-  return { updateCalcEstimate: () => {} };
+  // So far only the calculation's panels (Mesh, Calculate, Results, groups) exist.
+  return buildCalculationPanels(containers, editor, statusEl, switchTab);
 }
 
 function resizeSheetCanvas(_sheetEditor: SheetEditorSlot): void {}
@@ -143,7 +145,23 @@ export function bootstrap(): StartedPage {
 }
 
 // What the browser tests reach besides the editor (test builds only).
-const testHandles = { makeElement, makeDiv, makeSpan, makeInput, makeSelect, makePropRow, makeToggle, showDialog };
+const testHandles = {
+  makeElement,
+  makeDiv,
+  makeSpan,
+  makeInput,
+  makeSelect,
+  makePropRow,
+  makeToggle,
+  showDialog,
+  /** The validation dialog, until the menu entry opens it. */
+  openValidation: async (editor: EditorApi) => {
+    const { ValidationPanel } = await import('../validation/validation-panel');
+    const dialog = new ValidationPanel(editor);
+    dialog.show();
+    return dialog;
+  },
+};
 
 declare global {
   interface Window {
