@@ -1,0 +1,7 @@
+// DXF and DWG exchange: the import of outlines and lines, the DWG road through the desktop host,
+// and the export on named layers.
+
+export { parseDxf, DxfError, DXF_REGION_MATERIAL, type DxfImportResult, type DxfLine, type DxfSkipped } from './parse-dxf';
+export { appendImportedRegions } from './dxf-regions';
+export { importDwgFile, DESKTOP_FRAMEWORK_NAME, DWG_NEEDS_DESKTOP, type DwgHost } from './dwg-import';
+export { exportDxf, DXF_LAYERS } from './export-dxf';
