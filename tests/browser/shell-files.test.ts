@@ -73,6 +73,13 @@ describe('open and autosave', () => {
     expect(await page.textContent('#status-message')).toBe('⚠ 1 overlapping region pair(s)');
     expect(await page.$eval('#status-message', (el) => getComputedStyle(el).color)).toBe('rgb(255, 170, 0)');
     expect(await page.textContent('#status-overlap')).toBe('⚠ 1 overlapping region');
+    // The next message is drawn in the status bar's own colour again.
+    await clickMenu(page, 1, '#btn-new');
+    await expect.poll(() => page.textContent('#status-message')).toBe('New project');
+    expect(await page.$eval('#status-message', (el) => getComputedStyle(el).color)).toBe(
+      await page.$eval('.status-bar', (el) => getComputedStyle(el).color),
+    );
+    expect(await page.isVisible('#status-overlap')).toBe(false);
     await context.close();
   });
 

@@ -104,6 +104,34 @@ describe('language', () => {
   });
 });
 
+describe('tabs', () => {
+  test('a tab click shows that tab only: its container, header, canvas; layers only on Geometry', async () => {
+    const { page, context } = await open();
+    const state = () =>
+      page.evaluate(() => ({
+        active: [...document.querySelectorAll('.tab-bar .tab.active')].map((t) => (t as HTMLElement).dataset.tab),
+        shown: [...document.querySelectorAll<HTMLElement>('#context-panel > .tab-container')]
+          .filter((c) => c.style.display !== 'none')
+          .map((c) => c.dataset.tab),
+        header: document.getElementById('right-panel-header')!.textContent,
+        layers: getComputedStyle(document.getElementById('layers-list')!).display !== 'none',
+        divider: getComputedStyle(document.querySelector('.panel-divider')!).display !== 'none',
+        main: getComputedStyle(document.getElementById('main-canvas')!).display !== 'none',
+        sheet: getComputedStyle(document.getElementById('sheet-canvas')!).display !== 'none',
+        editorTab: window.__vandrel!.editor.activeTab,
+      }));
+    await page.click('.tab[data-tab="sheets"]');
+    expect(await state()).toEqual({
+      active: ['sheets'], shown: ['sheets'], header: 'Sheets', layers: false, divider: false, main: false, sheet: true, editorTab: 'sheets',
+    });
+    await page.click('.tab[data-tab="geometry"]');
+    expect(await state()).toEqual({
+      active: ['geometry'], shown: ['geometry'], header: 'Geometry', layers: true, divider: true, main: true, sheet: false, editorTab: 'geometry',
+    });
+    await context.close();
+  });
+});
+
 describe('themes', () => {
   const dim = (page: import('playwright-core').Page) =>
     page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--text-dim').trim());
