@@ -1,6 +1,8 @@
 // The file commands open what the scope checked: a folder or a save grant
 // swapped for a link while the commands run never lets them reach outside,
 // and FIFOs and other non-files are refused at once.
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +77,14 @@ class Flipper {
 
 constexpr int kRounds = 3000;
 
+// Whether to go on: the rounds are done only once both sides of the race
+// were met (a busy machine can starve the flipper for a while), within a
+// bound so that a broken flipper fails instead of hanging.
+bool more_rounds(int round, int successes, int refusals, std::chrono::steady_clock::time_point start) {
+  if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) return false;
+  return round < kRounds || successes == 0 || refusals == 0;
+}
+
 TEST(CheckedOpen, AFolderSwappedForALinkNeverLetsReadsOrWritesOut) {
   TempFolder folder;
   fs::create_directories(folder / "tree/sub");
@@ -86,17 +96,18 @@ TEST(CheckedOpen, AFolderSwappedForALinkNeverLetsReadsOrWritesOut) {
   permissions::FsScope scope;
   scope.allow_directory(folder / "tree", permissions::DirectoryDepth::Recursive);
 
-  const std::string sub = folder / "tree/sub", parked = folder / "tree/.parked", outside = folder / "outside";
+  // The two names trade places atomically, so "sub" is never missing (a
+  // recursive mkdir would otherwise make a new real folder there).
+  const std::string sub = folder / "tree/sub", link = folder / "tree/.link";
+  fs::create_directory_symlink(folder / "outside", link);
   int reads_ok = 0, refusals = 0;
   {
     Flipper flipper([&] {
-      ::rename(sub.c_str(), parked.c_str());
-      ::symlink(outside.c_str(), sub.c_str());
+      ASSERT_EQ(::renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE), 0);
       std::this_thread::yield();
-      ::unlink(sub.c_str());
-      ::rename(parked.c_str(), sub.c_str());
     });
-    for (int i = 0; i < kRounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; more_rounds(i, reads_ok, refusals, start); ++i) {
       const Answer read = run_file_command("read_file", path_request("read_file", sub + "/f.txt"), scope);
       if (read.ok) {
         ++reads_ok;
@@ -136,7 +147,8 @@ TEST(CheckedOpen, ASaveGrantSwappedForALinkNeverWritesItsTarget) {
       std::this_thread::yield();
       ::unlink(granted.c_str());
     });
-    for (int i = 0; i < kRounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; more_rounds(i, writes_ok, refusals, start); ++i) {
       const Answer write = run_file_command("write_file", write_request(granted, "page data"), scope);
       if (write.ok) ++writes_ok;
       else if (write.error == "forbidden path: " + granted) ++refusals;
