@@ -10,7 +10,8 @@ const ROOT = resolve(import.meta.dirname, '../..');
 const POLICY =
   "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; img-src 'self' blob: data:; worker-src 'self' blob:";
 
-export async function bundleViewEntry(): Promise<string> {
+/** `entry` defaults to the model-view test entry; the render benchmark passes its own. */
+export async function bundleViewEntry(entry = resolve(import.meta.dirname, 'view-entry.ts')): Promise<string> {
   const output = (await build({
     configFile: false,
     logLevel: 'silent',
@@ -20,9 +21,9 @@ export async function bundleViewEntry(): Promise<string> {
     build: {
       write: false,
       minify: false,
-      lib: { entry: resolve(import.meta.dirname, 'view-entry.ts'), formats: ['es'], fileName: 'view' },
+      lib: { entry, formats: ['es'], fileName: 'view' },
       // PixiJS loads its renderers through dynamic imports; one file keeps the page to one script.
-      rollupOptions: { output: { inlineDynamicImports: true } },
+      rollupOptions: { output: { codeSplitting: false } },
     },
   })) as Rollup.RollupOutput[];
   return output[0].output.find((chunk) => chunk.type === 'chunk')!.code;
@@ -55,7 +56,7 @@ export async function openViewPage(session: BrowserSession, bundle: string, widt
  * Runs `fn(arg)` in the page from a timer, outside the DevTools evaluation: that
  * evaluation may use eval despite the content policy, the page's own code may not.
  */
-export async function runInPage<A, T>(page: Page, fn: (arg: A) => T | Promise<T>, arg: A): Promise<T> {
+export async function runInPage<A, T>(page: Page, fn: (arg: A) => T | Promise<T>, arg: A, timeout = 60_000): Promise<T> {
   await page.evaluate(
     ({ source, arg }) => {
       const run = (0, eval)(`(${source})`) as (a: unknown) => unknown;
@@ -71,7 +72,7 @@ export async function runInPage<A, T>(page: Page, fn: (arg: A) => T | Promise<T>
     },
     { source: fn.toString(), arg },
   );
-  await page.waitForFunction(() => (window as unknown as { __viewRun?: unknown }).__viewRun !== undefined, undefined, { timeout: 60_000 });
+  await page.waitForFunction(() => (window as unknown as { __viewRun?: unknown }).__viewRun !== undefined, undefined, { timeout, polling: 250 });
   const outcome = await page.evaluate(() => (window as unknown as { __viewRun: { value?: unknown; error?: string } }).__viewRun);
   if (outcome.error !== undefined) throw new Error(`in page: ${outcome.error}`);
   return outcome.value as T;

@@ -1,0 +1,175 @@
+// The Results tab of validation case A.2, meshed by the real mesher to about
+// 10 000, 30 000 and 100 000 triangles and solved, drawn in headless chromium:
+// frame times of the editor's frame with the PixiJS map (WebGL on SwiftShader,
+// a CPU emulation, so not a graphics card's figures) and with the 2-D canvas
+// fall-back; and `extractIsotherms` at 10 and 50 levels against the same
+// contouring as a plain loop over typed arrays.
+//
+//   npx vitest run --config bench/render-bench.config.ts
+import { resolve } from 'node:path';
+import { afterAll, beforeAll, test } from 'vitest';
+import { startBrowser, type BrowserSession } from '../tests/browser/harness';
+import { solvedCase2, type SolvedCase } from '../tests/browser/view-case';
+import { bundleViewEntry, openViewPage, runInPage } from '../tests/browser/view-page';
+import type { VandrelRenderBench } from './render-entry';
+
+declare const vandrelRenderBench: VandrelRenderBench;
+
+const TARGETS = (process.env.VANDREL_RENDER_SIZES ?? '10000,30000,100000').split(',').map(Number);
+/** Triangles of case A.2 at a 2 mm edge, measured; the count goes with 1 / edge². */
+const TRIANGLES_AT_2MM = 20_851;
+const FRAMES = Number(process.env.VANDREL_RENDER_FRAMES ?? 40);
+const WARM_UP = 3;
+const CONTOUR_RUNS = 7;
+const WIDTH = 1280;
+const HEIGHT = 800;
+
+let session: BrowserSession;
+let bundle: string;
+beforeAll(async () => {
+  [session, bundle] = await Promise.all([
+    startBrowser(['--enable-unsafe-swiftshader']),
+    bundleViewEntry(resolve(import.meta.dirname, 'render-entry.ts')),
+  ]);
+});
+afterAll(async () => session?.close());
+
+async function caseNear(target: number): Promise<SolvedCase> {
+  let edge = 2 * Math.sqrt(TRIANGLES_AT_2MM / target);
+  let solved = await solvedCase2(edge);
+  const off = solved.results.mesh.triangles.length / target;
+  if (Math.abs(off - 1) > 0.1) {
+    edge *= Math.sqrt(off);
+    solved = await solvedCase2(edge);
+  }
+  return solved;
+}
+
+interface FrameTimes {
+  median: number;
+  p95: number;
+  gpuReady: boolean;
+}
+
+/** Frame times of the editor's whole frame, each closed by a one-pixel read-back so the drawing has finished. */
+async function frameTimes(solved: SolvedCase, gpu: boolean): Promise<FrameTimes> {
+  const { page } = await openViewPage(session, bundle, WIDTH, HEIGHT);
+  const times = await runInPage(
+    page,
+    async ({ project, results, gpu, frames, warmUp }: { project: SolvedCase['project']; results: SolvedCase['results']; gpu: boolean; frames: number; warmUp: number }) => {
+      const bench = vandrelRenderBench;
+      const canvas = document.getElementById('main-canvas') as HTMLCanvasElement;
+      const view = new bench.MeshResultView();
+      const twoDOnly = {
+        initialized: false,
+        init: () => Promise.reject(new Error('2-D canvas only')),
+        resize: () => {},
+        renderResults: () => {},
+        renderMeshPreview: () => {},
+        clear: () => {},
+      };
+      // The loop stays idle: frames are drawn here, one after another, and timed.
+      const editor = new bench.Editor(canvas, project, { meshView: gpu ? view : twoDOnly, requestFrame: () => {} });
+      for (let i = 0; i < 100 && gpu && !view.initialized; i++) await new Promise((done) => setTimeout(done, 20));
+      editor.viewport.zoomToFit(project.regions);
+      editor.results = results;
+      editor.activeTab = 'results';
+      const ctx = canvas.getContext('2d')!;
+      const gl = gpu ? (view.app!.renderer as unknown as { gl: WebGL2RenderingContext }).gl : null;
+      const pixel = new Uint8Array(4);
+      const sample: number[] = [];
+      for (let i = 0; i < warmUp + frames; i++) {
+        const start = performance.now();
+        editor.renderer.renderFrame();
+        gl?.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        ctx.getImageData(0, 0, 1, 1);
+        if (i >= warmUp) sample.push(performance.now() - start);
+      }
+      return { sample, gpuReady: view.initialized };
+    },
+    { project: solved.project, results: solved.results, gpu, frames: FRAMES, warmUp: WARM_UP },
+    1_800_000,
+  );
+  await page.close();
+  const sorted = [...times.sample].sort((a, b) => a - b);
+  return { median: sorted[Math.floor(sorted.length / 2)], p95: sorted[Math.ceil(0.95 * sorted.length) - 1], gpuReady: times.gpuReady };
+}
+
+interface ContourTimes {
+  levels: number;
+  records: number;
+  typed: number;
+  segments: number;
+}
+
+async function contourTimes(solved: SolvedCase): Promise<ContourTimes[]> {
+  const { page } = await openViewPage(session, bundle, 100, 100);
+  const rows = await runInPage(
+    page,
+    ({ results, runs }: { results: SolvedCase['results']; runs: number }) => {
+      const bench = vandrelRenderBench;
+      const { nodes, triangles } = results.mesh;
+      const typed = {
+        coords: Float64Array.from(nodes.flatMap((p) => [p.x, p.y])),
+        corners: Int32Array.from(triangles.flatMap((t) => [t.n0, t.n1, t.n2])),
+        temperatures: Float64Array.from(results.temperatures),
+      };
+      const median = (fn: () => void) => {
+        const sample: number[] = [];
+        for (let i = 0; i < runs; i++) {
+          const start = performance.now();
+          fn();
+          sample.push(performance.now() - start);
+        }
+        return sample.sort((a, b) => a - b)[Math.floor(runs / 2)];
+      };
+      return [10, 50].map((count) => {
+        const levels = bench.isothermLevels(results.min_temp, results.max_temp, count);
+        let segments = 0;
+        let typedSegments = 0;
+        const records = median(() => (segments = bench.extractIsotherms(nodes, triangles, results.temperatures, levels).length));
+        const out = new Float64Array(segments * 4);
+        const typedMs = median(() => (typedSegments = bench.contourTyped(typed, levels, out)));
+        if (segments !== typedSegments) throw new Error(`segment counts differ: ${segments} and ${typedSegments}`);
+        return { levels: count, records, typed: typedMs, segments };
+      });
+    },
+    { results: solved.results, runs: CONTOUR_RUNS },
+    600_000,
+  );
+  await page.close();
+  return rows;
+}
+
+const ms = (value: number) => value.toFixed(1).padStart(9);
+const ratio = (value: number) => `${value.toFixed(2)}×`.padStart(8);
+
+test('render benchmark', async () => {
+  const frameRows: string[] = [];
+  const contourRows: string[] = [];
+  for (const target of TARGETS) {
+    const solved = await caseNear(target);
+    const triangles = String(solved.results.mesh.triangles.length).padStart(9);
+    const nodes = String(solved.results.mesh.nodes.length).padStart(7);
+    const pixi = await frameTimes(solved, true);
+    const flat = await frameTimes(solved, false);
+    if (!pixi.gpuReady) throw new Error('PixiJS did not start: no WebGL in this chromium');
+    frameRows.push(`${triangles} ${nodes} ${ms(pixi.median)} ${ms(pixi.p95)} ${ms(flat.median)} ${ms(flat.p95)} ${ratio(flat.median / pixi.median)}`);
+    for (const row of await contourTimes(solved)) {
+      contourRows.push(`${triangles} ${String(row.levels).padStart(6)} ${String(row.segments).padStart(9)} ${ms(row.records)} ${ms(row.typed)} ${ratio(row.records / row.typed)}`);
+    }
+  }
+  console.log(
+    [
+      '',
+      `Results tab of case A.2, ${WIDTH} × ${HEIGHT} px, whole frame (map, mesh lines, isotherms, fRsi, geometry, legend); ${FRAMES} frames, ms`,
+      'triangles   nodes  PixiJS med  PixiJS p95   2-D med    2-D p95   2-D / PixiJS',
+      ...frameRows,
+      '',
+      `Isotherm contouring, median of ${CONTOUR_RUNS} runs, ms`,
+      'triangles levels  segments extractIsotherms typed loop  ratio',
+      ...contourRows,
+      '',
+    ].join('\n'),
+  );
+});
