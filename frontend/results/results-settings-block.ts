@@ -80,10 +80,10 @@ export class ResultsSettingsBlock {
       const value = parseIsothermCount(text);
       if (value !== null) this.set('isothermCount', value);
     });
-    const arrowScale = select([['small', 'Small'], ['medium', 'Medium'], ['large', 'Large']], display.fluxArrowScale, 80, (value) =>
+    const arrowScale = select([['small', 'Small'], ['medium', 'Medium'], ['large', 'Large']], display.fluxArrowScale, 90, (value) =>
       this.set('fluxArrowScale', value as ResultsDisplay['fluxArrowScale']),
     );
-    const density = select([['low', 'Low'], ['medium', 'Medium'], ['high', 'High']], display.fluxArrowDensity, 80, (value) =>
+    const density = select([['low', 'Low'], ['medium', 'Medium'], ['high', 'High']], display.fluxArrowDensity, 90, (value) =>
       this.set('fluxArrowDensity', value as ResultsDisplay['fluxArrowDensity']),
     );
     const decimals = select([['1', '1'], ['2', '2'], ['3', '3'], ['4', '4']], String(display.decimalPlaces), 50, (value) => {

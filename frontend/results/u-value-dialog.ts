@@ -50,7 +50,7 @@ export class UValueCalculatorDialog {
       this.state.direction,
     );
     direction.id = 'uvc-direction';
-    direction.className = 'prop-input';
+    direction.className = 'prop-input uvc-direction';
     direction.addEventListener('change', () => {
       this.state = withDirection(this.state, direction.value as HeatFlowDirection);
       this.rsiInput.value = String(this.state.rsi);
