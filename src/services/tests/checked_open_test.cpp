@@ -80,9 +80,10 @@ constexpr int kRounds = 3000;
 // Whether to go on: the rounds are done only once both sides of the race
 // were met (a busy machine can starve the flipper for a while), within a
 // bound so that a broken flipper fails instead of hanging.
-bool more_rounds(int round, int successes, int refusals, std::chrono::steady_clock::time_point start) {
+bool more_rounds(int round, int successes, int refusals, std::chrono::steady_clock::time_point start,
+                 int rounds = kRounds) {
   if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) return false;
-  return round < kRounds || successes == 0 || refusals == 0;
+  return round < rounds || successes == 0 || refusals == 0;
 }
 
 TEST(CheckedOpen, AFolderSwappedForALinkNeverLetsReadsOrWritesOut) {
@@ -148,7 +149,8 @@ TEST(CheckedOpen, ASaveGrantSwappedForALinkNeverWritesItsTarget) {
       ::unlink(granted.c_str());
     });
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; more_rounds(i, writes_ok, refusals, start); ++i) {
+    // The window between a check and an open of one name is narrow: more rounds.
+    for (int i = 0; more_rounds(i, writes_ok, refusals, start, 8 * kRounds); ++i) {
       const Answer write = run_file_command("write_file", write_request(granted, "page data"), scope);
       if (write.ok) ++writes_ok;
       else if (write.error == "forbidden path: " + granted) ++refusals;
