@@ -1,7 +1,24 @@
-import { defineConfig } from 'vite';
+import { readdirSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { defineConfig, type Plugin } from 'vite';
+
+// The example models live in examples/ at the top of the repository; the page fetches each as
+// "/examples/<name>", so every file there is emitted under examples/ of the build (and with it
+// into the host, which embeds the build).
+function exampleFiles(): Plugin {
+  const dir = resolve(import.meta.dirname, 'examples');
+  return {
+    name: 'vandrel-examples',
+    generateBundle() {
+      for (const entry of readdirSync(dir, { withFileTypes: true })) {
+        if (entry.isFile()) this.emitFile({ type: 'asset', fileName: `examples/${entry.name}`, source: readFileSync(resolve(dir, entry.name)) });
+      }
+    },
+  };
+}
 
 // The page lives in frontend/; frontend/public/ (generated mesher module under
-// assets/, examples) is copied as-is, so "/assets/<module>" resolves both in the
+// assets/) is copied as-is, so "/assets/<module>" resolves both in the
 // browser build and inside the desktop host.
 export default defineConfig({
   root: 'frontend',
@@ -13,6 +30,7 @@ export default defineConfig({
     target: 'es2022',
     assetsInlineLimit: 0,
   },
+  plugins: [exampleFiles()],
   worker: { format: 'es' },
   preview: { host: '127.0.0.1' },
 });
