@@ -154,9 +154,11 @@ describe('themes', () => {
       document.addEventListener('themechange', (e) => (window as unknown as { themeEvents: string[] }).themeEvents.push(String((e as CustomEvent).detail)));
     });
     await page.emulateMedia({ colorScheme: 'dark' });
-    await page.waitForTimeout(100);
-    const seen = await page.evaluate(() => (window as unknown as { themeEvents: string[] }).themeEvents);
-    expect(seen).toEqual(events ? ['auto'] : []);
+    const seen = () => page.evaluate(() => (window as unknown as { themeEvents: string[] }).themeEvents);
+    // The media change arrives as an event of its own; give a wrongly sent one time to show up too.
+    if (events) await expect.poll(seen).toEqual(['auto']);
+    await page.waitForTimeout(300);
+    expect(await seen()).toEqual(events ? ['auto'] : []);
     expect(await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--bg-dark').trim())).toBe(background);
     await context.close();
   });
