@@ -93,10 +93,12 @@ export class GroupPanel {
     );
     // After a replacement the group belongs to a project that is gone.
     if (!current()) return;
+    if (outcome.ok) {
+      this.editor.groupResults = Object.assign(createGroupResultsMap<Results>(), this.editor.groupResults, { [run.groupId]: outcome.results });
+      this.editor.notifyChange();
+    }
+    // After the notification, whose region count would otherwise cover the outcome.
     setStatus(this.statusEl, outcome.status);
-    if (!outcome.ok) return;
-    this.editor.groupResults = Object.assign(createGroupResultsMap<Results>(), this.editor.groupResults, { [run.groupId]: outcome.results });
-    this.editor.notifyChange();
   }
 
   private card(group: Group): HTMLDivElement {
