@@ -13,7 +13,7 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev webkit2gtk-driver
   nlohmann-json3-dev libbrotli-dev brotli libgdk-pixbuf-2.0-dev
   chromium xvfb xauth x11-utils xdotool imagemagick
-  fonts-dejavu-core poppler-utils libxml2-utils
+  fonts-dejavu-core fonts-noto-color-emoji poppler-utils libxml2-utils
   libegl1 libgles2 libegl-mesa0 libvulkan1
 )
 
