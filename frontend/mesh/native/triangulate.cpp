@@ -223,7 +223,8 @@ bool refine(Cdt& cdt, double max_area, double min_angle_deg, std::uint32_t budge
     // Steps that keep finding work but add no vertex would run forever.
     // Between two insertions a step can only drop queued elements, of which
     // there are a few per face.
-    if (steps >= step_limit || idle > 8 * (cdt.number_of_faces() + 16)) throw precision_failure();
+    // (The data structure's face count, with the infinite faces, costs nothing to read.)
+    if (steps >= step_limit || idle > 8 * (cdt.tds().number_of_faces() + 16)) throw precision_failure();
     mesher.try_one_step_refine_mesh();
     const std::size_t now = cdt.number_of_vertices();
     idle = now == vertices ? idle + 1 : 0;
