@@ -1,11 +1,8 @@
 // DWG drawings come in through the desktop host, which converts them to DXF text with LibreDWG;
 // in a browser the import refuses.
 
-import { invokeHost, isDesktopApp } from '../model/host-bridge';
+import { DESKTOP_FRAMEWORK_NAME, invokeHost, isDesktopApp } from '../model/host-bridge';
 import { parseDxf, type DxfImportResult } from './parse-dxf';
-
-/** The web-view framework of the desktop build, as the About dialog names it. */
-export const DESKTOP_FRAMEWORK_NAME = 'WebKitGTK';
 
 export const DWG_NEEDS_DESKTOP = `DWG import requires the desktop app (${DESKTOP_FRAMEWORK_NAME}). Use DXF import instead.`;
 export const NO_FILE_SELECTED = 'No file selected';

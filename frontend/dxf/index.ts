@@ -3,5 +3,5 @@
 
 export { parseDxf, DxfError, DXF_REGION_MATERIAL, type DxfImportResult, type DxfLine, type DxfSkipped } from './parse-dxf';
 export { appendImportedRegions } from './dxf-regions';
-export { importDwgFile, DESKTOP_FRAMEWORK_NAME, DWG_NEEDS_DESKTOP, type DwgHost } from './dwg-import';
+export { importDwgFile, DWG_NEEDS_DESKTOP, NO_FILE_SELECTED, type DwgHost } from './dwg-import';
 export { exportDxf, DXF_LAYERS } from './export-dxf';

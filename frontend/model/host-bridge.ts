@@ -22,6 +22,9 @@ function hostBridge(): HostBridge | undefined {
   return scope.__VANDREL_HOST__;
 }
 
+/** The desktop build's web-view framework, as the About dialog and the DWG refusal name it. */
+export const DESKTOP_FRAMEWORK_NAME = 'WebKitGTK';
+
 /** True when the page runs inside the desktop host. */
 export function isDesktopApp(): boolean {
   return hostBridge() !== undefined;
