@@ -120,6 +120,14 @@ describe('keys through the editor', () => {
     expect(calls).toEqual(['select.down:0:0,0', 'select.up:0']);
   });
 
+  it('forgets a held Space when the window loses the focus', () => {
+    const { editor, calls, keys } = setUp();
+    editor.handleKeyDown(key(' '));
+    keys.dispatchEvent(new Event('blur'));
+    editor.handleMouseDown(mouse(0, 500, 350));
+    expect(calls).toEqual(['select.down:0:0,0']);
+  });
+
   it('pans with the middle button on a tab without shortcuts', () => {
     const { editor } = setUp();
     editor.activeTab = 'materials';

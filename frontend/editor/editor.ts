@@ -408,6 +408,8 @@ export class Editor implements EditorApi, FrameHost {
     if (!win) return;
     win.addEventListener('keydown', (e) => this.handleKeyDown(e as KeyboardEvent));
     win.addEventListener('keyup', (e) => this.handleKeyUp(e as KeyboardEvent));
+    // A Space released in another window never reports here; left presses would pan for good.
+    win.addEventListener('blur', () => this.handleKeyUp({ key: ' ' }));
     win.addEventListener('resize', () => this.resize());
   }
 
