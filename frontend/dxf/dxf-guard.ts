@@ -36,18 +36,21 @@ function groupsOf(lines: readonly string[]): Group[] {
 }
 
 const isMarker = (group: Group | undefined, value: string): boolean => group?.code === 0 && group.value === value;
-const linesOf = (groups: readonly Group[]): string[] => groups.flatMap((g) => [g.codeLine, g.valueLine]);
 
-/** One LWPOLYLINE's lines with its vertex count clamped, or null when a vertex lacks its y. */
-function lwpolylineLines(groups: readonly Group[]): string[] | null {
+/** Appends without spreading: an entity of a million groups would overflow the argument list. */
+function append(out: string[], groups: readonly Group[]): void {
+  for (const group of groups) out.push(group.codeLine, group.valueLine);
+}
+
+/** One LWPOLYLINE's groups with its vertex count clamped, or null when a vertex lacks its y. */
+function guardedLwpolyline(groups: readonly Group[]): Group[] | null {
   for (let k = 0; k < groups.length; k++) {
     if (groups[k].code === 10 && groups[k + 1]?.code !== 20) return null;
   }
   const present = groups.filter((group) => group.code === 10).length;
-  return groups.flatMap((group) => {
-    if (group.code !== 90 || present === 0) return [group.codeLine, group.valueLine];
-    return [group.codeLine, parseInt(group.value, 10) > present ? String(present) : group.valueLine];
-  });
+  return groups.map((group) =>
+    group.code === 90 && present > 0 && parseInt(group.value, 10) > present ? { ...group, valueLine: String(present) } : group,
+  );
 }
 
 export function guardDxfText(source: string): GuardedDxf {
@@ -85,15 +88,15 @@ export function guardDxfText(source: string): GuardedDxf {
       const entity = groups.slice(i, end);
       i = end;
       if (inPolyline) {
-        out.push(...linesOf(entity));
+        append(out, entity);
       } else if (!HANDED_ON.has(group.value)) {
         drop(group.value);
       } else if (group.value === 'LWPOLYLINE') {
-        const lines = lwpolylineLines(entity);
-        if (lines) out.push(...lines);
+        const guarded = guardedLwpolyline(entity);
+        if (guarded) append(out, guarded);
         else drop(group.value);
       } else {
-        out.push(...linesOf(entity));
+        append(out, entity);
         inPolyline = group.value === 'POLYLINE';
       }
     }

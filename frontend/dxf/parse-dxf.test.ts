@@ -121,4 +121,9 @@ describe('refusals', () => {
     const huge = lwpolyline([[0, 0], [1, 0], [1, 1]], true).map(([c, v]) => (c === 90 ? ([90, 2e9] as const) : ([c, v] as const)));
     expect(parseDxf(dxfText(huge)).regions[0].vertices).toHaveLength(3);
   });
+
+  it('reads a polyline of 200 000 vertices', () => {
+    const ring = Array.from({ length: 200_000 }, (_, k): [number, number] => [Math.cos(k / 1e4), Math.sin(k / 1e4)]);
+    expect(parseDxf(dxfText(lwpolyline(ring, true))).regions[0].vertices).toHaveLength(200_000);
+  });
 });
