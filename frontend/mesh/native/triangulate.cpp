@@ -222,8 +222,8 @@ bool refine(Cdt& cdt, double max_area, double min_angle_deg, std::uint32_t budge
     if (vertices - start >= budget) return true;
     // Steps that keep finding work but add no vertex would run forever.
     // Between two insertions a step can only drop queued elements, of which
-    // there are a few per face.
-    // (The data structure's face count, with the infinite faces, costs nothing to read.)
+    // there are a few per face (the data structure's count, infinite faces
+    // included, is read in constant time; the triangulation's walks the hull).
     if (steps >= step_limit || idle > 8 * (cdt.tds().number_of_faces() + 16)) throw precision_failure();
     mesher.try_one_step_refine_mesh();
     const std::size_t now = cdt.number_of_vertices();
