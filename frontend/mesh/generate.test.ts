@@ -100,9 +100,18 @@ describe('the mesher module', () => {
     expect(() => mesher.triangulate(tooClose, 0.1, 20, 100000)).toThrow(/^Mesh refinement failed: /);
     // Once a crash of the native build and a worker that never answered.
     const quadrilateral = { vertices: [{ x: 26.5, y: 15.5 }, { x: 26.8, y: 23.6 }, { x: 15.3, y: 18.6 }, { x: 26.6, y: -18.9 }] };
-    expect(() => mesher.triangulate([quadrilateral], 0, 20, 100000)).toThrow(
-      new Error('Mesh refinement failed: a vertex could not be placed within floating-point precision'),
-    );
+    const star = [
+      [129784.0253323254, 223983.10572868295], [63721.929189077506, 174400.44457897448], [121307.00541216412, 149321.10316044156],
+      [168394.76392091019, 146069.49984441514], [186018.23239503216, 187512.02444559315], [257483.9743304585, 146356.18279748046],
+      [290073.77117772866, 165039.09428309056], [269841.0310957795, 233813.78859953603], [197561.82814892434, 231790.0075967749],
+      [230150.63320767076, 284834.02580172947], [187835.8071485284, 250771.45011924522], [172130.1382945693, 257607.19120227441],
+    ].map(([x, y]) => ({ x: x!, y: y! }));
+    for (const [region, minAngle] of [[quadrilateral, 20], [{ vertices: star }, 24.42843762204134]] as const) {
+      expect(() => mesher.triangulate([region], 0, minAngle, 100000)).toThrow(
+        new Error('Mesh refinement failed: a vertex could not be placed within floating-point precision'),
+      );
+      expect(good()).toEqual(before);
+    }
     expect(good()).toEqual(before);
   });
 });
