@@ -217,4 +217,25 @@ describe('failures', () => {
     if (project === crossing) expect(dialogs.map((d) => d.type)).toEqual(['confirm', 'confirm']);
     await context.close();
   });
+
+  test('a declined overlap question and a failed pre-check write their text, open their tab and run nothing', async () => {
+    const { page, context, dialogs } = await open(crossing(), {}, () => false);
+    const activeTab = () => page.evaluate(() => window.__vandrel!.editor.activeTab);
+    await openTab(page, 'calculate');
+    await page.click('.calc-run-btn');
+    await expect.poll(() => statusText(page)).toBe('⚠ 2 overlapping region(s) — fix before calculating');
+    expect(dialogs[0].message.split('\n')[0]).toBe('⚠ 2 overlapping region pair(s) detected:');
+    expect(await activeTab()).toBe('geometry');
+    expect(await page.isEnabled('.calc-run-btn')).toBe(true);
+
+    const noEdges = wallProject();
+    noEdges.boundaryConditions = noEdges.boundaryConditions.map((bc) => ({ ...bc, edges: [] }));
+    await loadProject(page, noEdges);
+    await openTab(page, 'calculate');
+    await page.click('.calc-run-btn');
+    await expect.poll(() => statusText(page)).toBe('⚠ Assign edges to boundary conditions first');
+    expect(await activeTab()).toBe('boundary');
+    expect(await page.evaluate(() => window.__vandrel!.editor.results)).toBeNull();
+    await context.close();
+  });
 });

@@ -110,3 +110,22 @@ export async function resultRows(page: Page): Promise<Record<string, string>> {
     return rows;
   });
 }
+
+/** The validation dialog through the test build's handle, until a menu entry opens it. */
+export async function openValidation(page: Page): Promise<void> {
+  await page.evaluate(() => window.__vandrel!.shell.openValidation(window.__vandrel!.editor));
+  await page.waitForSelector('.dialog-panel--validation');
+}
+
+/** Runs the validation with a solver; answers with what the report shows. */
+export async function runValidationWith(page: Page, solver: string) {
+  await page.selectOption('.validation-solver-select', solver);
+  await page.click('.validation-run-btn');
+  await page.waitForSelector('#validation-content .validation-status', { timeout: 120_000 });
+  return page.evaluate(() => ({
+    status: document.querySelector('.validation-status')!.className,
+    rows: [...document.querySelectorAll('.validation-table tbody tr')].map((row) => [...row.children].map((cell) => cell.textContent)),
+    footer: document.querySelector('.validation-footer')!.textContent!,
+    runEnabled: !document.querySelector<HTMLButtonElement>('.validation-run-btn')!.disabled,
+  }));
+}

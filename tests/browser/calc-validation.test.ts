@@ -1,0 +1,67 @@
+// The solver validation dialog in real Chromium: both reference cases pass
+// with the CPU solvers, a case loads as the project (solved: ψ = Q/ΔT), and
+// Cancel of the discard question keeps the project.
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { startBrowser, type BrowserSession } from './harness';
+import { loadProject, openValidation, runValidationWith, wallProject, whenPanelsUp } from './calc-support';
+import { answerDialogs, openPage } from './shell-support';
+
+let session: BrowserSession;
+beforeAll(async () => {
+  session = await startBrowser();
+});
+afterAll(async () => session?.close());
+
+const SHOTS = process.env.VANDREL_CALC_SHOTS;
+
+describe('validation dialog', () => {
+  test.each([
+    ['cholesky', '🔢 Cholesky'],
+    ['cg', '🔢 CG'],
+  ])('both cases pass with %s', async (solver, mark) => {
+    const { page, context } = await openPage(session.browser, session.baseUrl);
+    await whenPanelsUp(page);
+    await openValidation(page);
+    const report = await runValidationWith(page, solver);
+    expect(report.status).toBe('validation-status validation-status--pass');
+    expect(report.rows.map((cells) => [cells[0], cells[4], cells[8]])).toEqual([
+      ['Case A.1: L2D (analytical 1D solution)', mark, '✅'],
+      ['Case A.2: Reference temperatures (9 points)', mark, '✅'],
+    ]);
+    expect(report.rows[1][1]).toBe('9.000 °C (points passing)');
+    expect(report.footer.startsWith(`Solver: ${mark} · Last run: `)).toBe(true);
+    expect(report.runEnabled).toBe(true);
+    if (SHOTS && solver === 'cholesky') await page.screenshot({ path: `${SHOTS}/validation-report.png` });
+    await context.close();
+  });
+
+  test('Import & solve of A.1 replaces the project with ψ = Q/20 and closes; Cancel of its question keeps the project', async () => {
+    let accept = false;
+    const opened = await openPage(session.browser, session.baseUrl);
+    answerDialogs(opened, () => accept);
+    const { page, context, dialogs } = opened;
+    await whenPanelsUp(page);
+    await loadProject(page, wallProject());
+    const regionIds = () => page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.id));
+    await openValidation(page);
+
+    await page.click('.validation-case-pair[data-case="1"] .validation-case-solve');
+    await expect.poll(() => dialogs.length).toBe(1);
+    expect(dialogs[0]).toEqual({ type: 'confirm', message: 'Discard current project and load validation case?' });
+    expect(await regionIds()).toEqual(['wall-a', 'wall-b']);
+    expect(await page.isVisible('.dialog-panel--validation')).toBe(true);
+
+    accept = true;
+    await page.click('.validation-case-pair[data-case="1"] .validation-case-solve');
+    await expect.poll(regionIds, { timeout: 30_000 }).toEqual(['case1-r1']);
+    await expect.poll(() => page.$('.dialog-panel--validation'), { timeout: 30_000 }).toBeNull();
+    const results = await page.evaluate(() => {
+      const r = window.__vandrel!.editor.results!;
+      return { psi: r.psi_value, q: r.total_heat_flow };
+    });
+    expect(results.psi).toBeCloseTo(results.q / 20, 12);
+    // Within 0.5 % of the slab's coupling coefficient 0.4 / (0.25 + 0.2 + 0.125) / 1.
+    expect(Math.abs(results.psi! / (0.4 / 0.575) - 1)).toBeLessThan(0.005);
+    await context.close();
+  });
+});
