@@ -48,8 +48,8 @@ function fail(message: string): never {
 }
 
 /**
- * Deeper than any document the writer produces; a deeper value could not be written back (the
- * writer recurses), so it is refused here.
+ * Far deeper than any document the writer produces. Values nested thousands deep could not be
+ * written back (serialising recurses), so a document past this fixed depth is refused.
  */
 const MAX_DEPTH = 64;
 
