@@ -3,7 +3,7 @@
 
 import type { Draft } from 'immer';
 import type { PreviewMesh } from '../mesh/types';
-import type { GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
+import type { EdgeRef, GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
 import type { MeshView } from './editor-parts';
 import type { OpOutcome } from './ops/types';
 import type { ToolManager } from './tool-manager';
@@ -29,6 +29,9 @@ export interface EditorApi {
   onEdgeClick(callback: (regionId: string, edgeIndex: number, shift: boolean) => void): void;
   onHelpRequest(callback: () => void): void;
   fireEdgeClick(regionId: string, edgeIndex: number, shift?: boolean): void;
+  /** A Boundary-tab box's edges as one list, assigned in one recorded update. */
+  onEdgeBox(callback: (edges: readonly EdgeRef[]) => void): void;
+  fireEdgeBox(edges: readonly EdgeRef[]): void;
 
   /** New, Open, imports, examples, recovery, validation cases: no history, nothing stale kept. */
   replaceProject(project: Project, data?: ReplacementData): void;

@@ -9,7 +9,7 @@ import { createDefaultProject } from '../model/defaults';
 import { detectOverlaps } from '../model/geometry';
 import { newRegionId } from '../model/ids';
 import { createGroupResultsMap } from '../model/results-file';
-import type { GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
+import type { EdgeRef, GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
 import type { ScreenPoint } from '../results/view-transform';
 import { DeferredMeshView } from './deferred-mesh-view';
 import { detachedMeshView, type MeshView } from './editor-parts';
@@ -27,6 +27,7 @@ import { RegionOps } from './ops/region-ops';
 import type { OpOutcome } from './ops/types';
 import type { FrameHost } from './renderers/frame-host';
 import { FrameRenderer } from './renderers/frame-renderer';
+import { createEditorTools } from './tools/create-tools';
 import { GeometryRenderer } from './renderers/geometry-renderer';
 import { GridRenderer } from './renderers/grid-renderer';
 
@@ -41,6 +42,7 @@ export interface EditorOptions {
   meshView?: MeshView;
   /** Schedules the frame loop's next frame; `requestAnimationFrame` on the page. */
   requestFrame?: (callback: () => void) => unknown;
+  /** By default the select, polygon and rectangle tools. */
   createTools?: (editor: Editor) => Tool[];
   /** Where key presses and window resizes come from; `window` on the page, none in Node. */
   window?: EventTarget | null;
@@ -87,6 +89,7 @@ export class Editor implements EditorApi, FrameHost {
   private readonly changeCallbacks: (() => void)[] = [];
   private readonly mouseMoveCallbacks: ((worldPos: Point2D) => void)[] = [];
   private readonly edgeClickCallbacks: ((regionId: string, edgeIndex: number, shift: boolean) => void)[] = [];
+  private readonly edgeBoxCallbacks: ((edges: readonly EdgeRef[]) => void)[] = [];
   private readonly helpCallbacks: (() => void)[] = [];
   private readonly pointer: PointerRouter;
   private readonly autosave: (project: Project) => void;
@@ -101,7 +104,7 @@ export class Editor implements EditorApi, FrameHost {
     this.ctx = canvas.getContext('2d')!;
     this.currentProject = freeze(project ?? createDefaultProject(), true);
     this.selection = new SelectionModel(() => this.currentProject);
-    this.toolManager = new ToolManager(options.createTools?.(this) ?? []);
+    this.toolManager = new ToolManager(options.createTools?.(this) ?? createEditorTools(this));
     this.renderer = new FrameRenderer(this, { requestFrame: options.requestFrame });
     this.regionOps = new RegionOps(this);
     this.groupOps = new GroupOps(this);
@@ -209,6 +212,17 @@ export class Editor implements EditorApi, FrameHost {
 
   fireEdgeClick(regionId: string, edgeIndex: number, shift = false): void {
     for (const callback of this.edgeClickCallbacks) callback(regionId, edgeIndex, shift);
+  }
+
+  // A Boundary-tab box hands its edges over as one list, so the panel assigns them in one
+  // recorded update: edge by edge, a box over more than 50 edges would push the whole history
+  // out and could not itself be undone.
+  onEdgeBox(callback: (edges: readonly EdgeRef[]) => void): void {
+    this.edgeBoxCallbacks.push(callback);
+  }
+
+  fireEdgeBox(edges: readonly EdgeRef[]): void {
+    for (const callback of this.edgeBoxCallbacks) callback(edges);
   }
 
   // ---- Selection ----

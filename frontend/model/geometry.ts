@@ -52,7 +52,7 @@ function orientation(a: Point2D, b: Point2D, c: Point2D): number {
 }
 
 /** Proper crossing only: touching or collinear edges do not cross. */
-function edgesCross(p: Point2D, q: Point2D, r: Point2D, s: Point2D): boolean {
+export function edgesCross(p: Point2D, q: Point2D, r: Point2D, s: Point2D): boolean {
   const opposite = (u: number, v: number): boolean => (u > 0 && v < 0) || (u < 0 && v > 0);
   return opposite(orientation(r, s, p), orientation(r, s, q)) && opposite(orientation(p, q, r), orientation(p, q, s));
 }

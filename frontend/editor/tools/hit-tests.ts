@@ -1,0 +1,100 @@
+// What lies under the cursor or inside a selection box. Handle and edge tests work in screen
+// pixels, so they feel the same at every zoom; region and box tests work in model millimetres.
+
+import { edgesCross, pointInPolygon } from '../../model/geometry';
+import type { EdgeRef, Point2D, Region } from '../../model/types';
+import type { ScreenPoint, ViewTransform } from '../../results/view-transform';
+import { nearestPointOnSegment } from '../snap-engine';
+
+/** The 5 px handle plus 2, squared. */
+export const VERTEX_HIT_SQUARED = 49;
+/** A press closer than this (px) to an edge is on the edge. */
+export const EDGE_HIT_PX = 6;
+
+export interface VertexHit {
+  regionId: string;
+  index: number;
+}
+
+export interface Box {
+  minX: number;
+  minY: number;
+  maxX: number;
+  maxY: number;
+}
+
+type Outline = Pick<Region, 'id' | 'vertices'>;
+
+/** The first vertex, regions in the given order, within the handle radius of the cursor. */
+export function vertexAt(regions: readonly Outline[], cursor: ScreenPoint, viewport: ViewTransform): VertexHit | null {
+  for (const region of regions) {
+    const index = region.vertices.findIndex((v) => {
+      const s = viewport.worldToScreen(v.x, v.y);
+      return (s.x - cursor.x) ** 2 + (s.y - cursor.y) ** 2 <= VERTEX_HIT_SQUARED;
+    });
+    if (index >= 0) return { regionId: region.id, index };
+  }
+  return null;
+}
+
+/** The first edge, in project and then edge order, closer than `EDGE_HIT_PX` to the cursor. */
+export function edgeAt(regions: readonly Outline[], cursor: ScreenPoint, viewport: ViewTransform): EdgeRef | null {
+  for (const region of regions) {
+    const screen = region.vertices.map((v) => viewport.worldToScreen(v.x, v.y));
+    for (let i = 0; i < screen.length; i++) {
+      const foot = nearestPointOnSegment(cursor, screen[i], screen[(i + 1) % screen.length]);
+      if (Math.hypot(foot.x - cursor.x, foot.y - cursor.y) < EDGE_HIT_PX) return { regionId: region.id, edgeIndex: i };
+    }
+  }
+  return null;
+}
+
+/** Every region containing the point (even-odd rule), in project order. */
+export function regionsAt<R extends Outline>(regions: readonly R[], point: Point2D): R[] {
+  return regions.filter((region) => pointInPolygon(point, region.vertices));
+}
+
+export function boxOf(a: Point2D, b: Point2D): Box {
+  return { minX: Math.min(a.x, b.x), minY: Math.min(a.y, b.y), maxX: Math.max(a.x, b.x), maxY: Math.max(a.y, b.y) };
+}
+
+/** Bounds included. */
+export const inBox = (p: Point2D, box: Box): boolean => p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY;
+
+/** Every edge whose midpoint lies in the box, in project and then edge order. */
+export function edgesInBox(regions: readonly Outline[], box: Box): EdgeRef[] {
+  const edges: EdgeRef[] = [];
+  for (const region of regions) {
+    const vs = region.vertices;
+    for (let i = 0; i < vs.length; i++) {
+      const a = vs[i];
+      const b = vs[(i + 1) % vs.length];
+      if (inBox({ x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, box)) edges.push({ regionId: region.id, edgeIndex: i });
+    }
+  }
+  return edges;
+}
+
+/** A left-to-right box takes what lies entirely inside it. */
+export const insideBox = (region: Outline, box: Box): boolean => region.vertices.every((v) => inBox(v, box));
+
+/**
+ * A right-to-left box takes what it touches: a vertex inside, an edge properly crossing a box side
+ * (touching or collinear does not count), or the box lying inside the region.
+ */
+export function touchesBox(region: Outline, box: Box): boolean {
+  const vs = region.vertices;
+  if (vs.some((v) => inBox(v, box))) return true;
+  const corners: Point2D[] = [
+    { x: box.minX, y: box.minY },
+    { x: box.maxX, y: box.minY },
+    { x: box.maxX, y: box.maxY },
+    { x: box.minX, y: box.maxY },
+  ];
+  for (let i = 0; i < vs.length; i++) {
+    const a = vs[i];
+    const b = vs[(i + 1) % vs.length];
+    for (let k = 0; k < 4; k++) if (edgesCross(a, b, corners[k], corners[(k + 1) % 4])) return true;
+  }
+  return pointInPolygon(corners[0], vs);
+}
