@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { WorkerReply } from './messages';
+import { seededRandom } from '../results/testing/fixtures';
 import { SolverWorkerClient, type WorkerPort } from './worker-client';
 
 /** A worker stand-in whose replies the test sends by hand, in any order. */
@@ -63,5 +64,37 @@ describe('SolverWorkerClient', () => {
     expect(later).toMatchObject({ type: 'error', message: 'Solver worker failed: NetworkError: script blocked' });
     expect(worker.posted).toEqual([]);
     expect(client.pendingCount).toBe(0);
+  });
+
+  it('a seeded stream of odd messages reaches only the caller whose id it carries, ends it once, and throws nowhere', () => {
+    const random = seededRandom(15);
+    const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
+    const worker = fakePort();
+    const client = new SolverWorkerClient(worker.port);
+    const heard = new Map<number, string[]>();
+    for (let i = 0; i < 20; i++) {
+      const id = client.post({ type: 'mesh', regions }, (reply) => heard.get(id)!.push(reply.type));
+      heard.set(id, []);
+    }
+    const ids = [...heard.keys()];
+    const odd = () =>
+      pick<unknown>([
+        null,
+        undefined,
+        7,
+        'mesh-result',
+        [],
+        { id: pick(ids) },
+        { id: String(pick(ids)), type: 'error' },
+        { id: pick([...ids, -1, 1e9, NaN]), type: pick(['mesh-progress', 'mesh-result', 'error', 'solve-result', 'bogus', 42]) },
+        { __proto__: { id: pick(ids), type: 'error' } },
+      ]);
+    for (let i = 0; i < 2000; i++) expect(() => worker.reply(odd() as WorkerReply)).not.toThrow();
+    for (const types of heard.values()) {
+      const finals = types.filter((t) => t === 'mesh-result' || t === 'error' || t === 'solve-result');
+      expect(finals.length).toBeLessThanOrEqual(1);
+      if (finals.length === 1) expect(types[types.length - 1]).toBe(finals[0]);
+    }
+    expect(client.pendingCount).toBe([...heard.values()].filter((t) => !t.some((x) => ['mesh-result', 'error', 'solve-result'].includes(x))).length);
   });
 });
