@@ -42,3 +42,12 @@ it('an exported project reads back with its geometry, materials, conditions, edg
     );
   });
 });
+
+it('a region of a library material the project does not own comes back with that material, not "Unknown"', () => {
+  const project = twoRegionProject();
+  project.regions.push({ id: 'r3', name: 'DXF Region 1', materialId: 'concrete', layerId: 'layer-1', vertices: [{ x: 0, y: 50 }, { x: 10, y: 50 }, { x: 10, y: 60 }] });
+  const text = exportThmx(project);
+  expect(text).not.toContain('"Unknown"');
+  const back = readThmx(text, nodeXmlParser).project;
+  expect(back.materials.find((m) => m.id === back.regions[2].materialId)).toMatchObject({ name: 'Concrete', conductivity: 1.8 });
+});
