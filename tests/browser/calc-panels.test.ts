@@ -270,4 +270,40 @@ describe('results export', () => {
     );
     await context.close();
   });
+
+  test('a baseline compares uncoloured with itself; the switches reach the editor; Clear Results leaves the hint', async () => {
+    const { page, context } = await openWall();
+    await calculateWith(page, 'cholesky');
+    await page.click('text=Set as Baseline');
+    const deltas = await page.$$eval('.results-comparison tbody tr', (rows) =>
+      rows.map((row) => [row.children[0].textContent, row.children[3].textContent, row.children[3].className]),
+    );
+    expect(deltas.map(([label]) => label)).toEqual(['U-factor', 'Min Temp', 'Max Temp', 'Heat Flow', 'fRsi', 'ψ-value']);
+    for (const [, delta, className] of deltas) {
+      expect(delta).toBe('0.00');
+      expect(className).toBe('results-delta results-delta--same');
+    }
+    const flux = page.locator('.results-toggle-row', { hasText: 'Flux Vectors' });
+    expect(await flux.locator('.results-toggle').textContent()).toBe('OFF');
+    await flux.click();
+    expect(await page.evaluate(() => window.__vandrel!.editor.showFlux)).toBe(true);
+    expect(await page.locator('.results-toggle-row', { hasText: 'Flux Vectors' }).locator('.results-toggle').textContent()).toBe('ON');
+
+    // The compliance block starts folded and unfolds with one click.
+    expect(await page.isVisible('.results-check')).toBe(false);
+    await page.click('.results-compliance-header');
+    expect(await page.$$eval('.results-check', (rows) => rows.map((r) => (r as HTMLElement).dataset.check))).toEqual([
+      'boundary-conditions',
+      'energy-balance',
+      'mesh-quality',
+      'solver-convergence',
+      'frsi-threshold',
+      'temperature-range',
+    ]);
+
+    await page.click('text=Clear Results');
+    expect(await page.textContent('.results-content')).toBe('No results loaded');
+    expect(await page.evaluate(() => window.__vandrel!.editor.baselineResults !== null)).toBe(true);
+    await context.close();
+  });
 });

@@ -113,6 +113,44 @@ describe('group solves', () => {
   });
 });
 
+describe('group ψ components', () => {
+  test("a group's own components are stored as typed, odd numbers as 0, and an empty own list gives no ψ", async () => {
+    const { page, context } = await open(twoGroupProject());
+    const card = '.group-card[data-group-id="g-slab"]';
+    const stored = () => page.evaluate(() => window.__vandrel!.editor.project.groups[1].psiComponents ?? null);
+    expect(await page.textContent(`${card} .group-psi-fold`)).toBe('▸ ψ components (0)');
+    await page.click(`${card} .group-psi-fold`);
+    await page.click(`${card} .group-psi-add`);
+    // Every render starts folded; the count follows the list.
+    expect(await page.textContent(`${card} .group-psi-fold`)).toBe('▸ ψ components (1)');
+    await page.click(`${card} .group-psi-fold`);
+    // Letters leave a number input empty: stored as 0.
+    await page.click(`${card} .group-psi-number >> nth=0`, { clickCount: 3 });
+    await page.keyboard.type('abc');
+    await page.keyboard.press('Tab');
+    await page.click(`${card} .group-psi-fold`);
+    await page.fill(`${card} .group-psi-number >> nth=1`, '-1');
+    await page.press(`${card} .group-psi-number >> nth=1`, 'Tab');
+    expect((await stored())!.map((c) => [c.uValue, c.length])).toEqual([[0, -1]]);
+
+    // Removed again: the group's own empty list, not the project's components, so no ψ.
+    await page.click(`${card} .group-psi-fold`);
+    await page.click(`${card} .group-psi-remove`);
+    expect(await stored()).toEqual([]);
+    await page.evaluate(() => {
+      const editor = window.__vandrel!.editor;
+      editor.updateProject((draft) => {
+        draft.psiComponents = [{ id: 'psi-main', name: 'Main', uValue: 0.3, length: 200 }];
+      });
+      editor.notifyChange();
+    });
+    await page.click(`${card} .group-btn-solve`);
+    await expect.poll(() => page.evaluate(() => window.__vandrel!.editor.groupResults['g-slab']?.psi_value), { timeout: 30_000 }).toBeNull();
+    expect((await page.$$eval(`${card} .group-result > div`, (lines) => lines.map((l) => l.textContent)))[1]).toMatch(/^fRsi = /);
+    await context.close();
+  });
+});
+
 describe('overlapping requests', () => {
   test('a preview, a group solve and a calculation started together each get their own result', async () => {
     const { page, context } = await open(twoGroupProject());
