@@ -5,20 +5,22 @@
 import { Editor } from '../editor/editor';
 import type { EditorApi } from '../editor/editor-api';
 import { autosaveProject } from '../model/autosave';
-import { buildCalculationPanels } from '../results/panel-assembly';
 import type { TabId } from '../model/types';
+import { buildPanels } from './build-panels';
 import { showDialog } from './dialog';
 import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan, makeToggle } from './elements';
 import { initLanguage, translate } from './i18n';
 import { setupLanguageToggle } from './language-toggle';
 import { setupMenus } from './menus/setup-menus';
 import { requireElement } from './page-elements';
+import { setupRightPanel } from './right-panel';
 import { showRecoveryBanner } from './recovery-banner';
 import { ShortcutsHelpDialog } from './shortcuts-help';
 import { setStatus } from './status';
 import { setupStatusBar } from './status-bar';
-import { createTabContainers, setupTabs, type TabContainers } from './tabs';
+import { createTabContainers, setupTabs } from './tabs';
 import { initTheme } from './theme';
+import { setupToolStrip, type SheetTools } from './tool-strip';
 import { loadViewSettings, mergeStoredViewSettings } from './view-settings';
 
 /** The sheet editor of the Sheets tab; none until the report sheets exist. */
@@ -30,31 +32,16 @@ function createSheetEditor(_sheetCanvas: HTMLCanvasElement, _editor: EditorApi):
   return null;
 }
 
-function setupToolStrip(
-  _strip: HTMLElement,
-  _editor: EditorApi,
-  _sheetEditor: SheetEditorSlot,
-): { setSheetMode: (on: boolean) => void } {
-  return { setSheetMode: () => {} };
+/** The sheet editor's tool, as the tool strip sets and follows it in sheet mode. */
+function sheetToolsOf(_sheetEditor: SheetEditorSlot): SheetTools | null {
+  return null;
 }
-
-function setupRightPanel(): void {}
 
 function createLayersPanel(_layersList: HTMLElement, _editor: EditorApi): void {}
 
 function createSheetsPanel(_container: HTMLElement, _editor: EditorApi, _sheetEditor: SheetEditorSlot): void {}
 
 function onSheetsTab(_on: boolean, _sheetEditor: SheetEditorSlot): void {}
-
-function buildPanels(
-  containers: TabContainers,
-  editor: EditorApi,
-  statusEl: HTMLElement,
-  switchTab: (tabId: TabId) => void,
-): { updateCalcEstimate: () => void } {
-  // So far only the calculation's panels (Mesh, Calculate, Results, groups) exist.
-  return buildCalculationPanels(containers, editor, statusEl, switchTab);
-}
 
 function resizeSheetCanvas(_sheetEditor: SheetEditorSlot): void {}
 
@@ -95,7 +82,7 @@ export function bootstrap(): StartedPage {
 
   // 7–12. Sheet editor, tool strip, right panel, layers, tab containers, sheets panel.
   const sheetEditor = createSheetEditor(requireElement<HTMLCanvasElement>('sheet-canvas'), editor);
-  const { setSheetMode } = setupToolStrip(requireElement('tool-strip'), editor, sheetEditor);
+  const { setSheetMode } = setupToolStrip(requireElement('tool-strip'), editor, sheetToolsOf(sheetEditor));
   setupRightPanel();
   const layersList = requireElement('layers-list');
   createLayersPanel(layersList, editor);
