@@ -64,4 +64,23 @@ describe('validation dialog', () => {
     expect(Math.abs(results.psi! / (0.4 / 0.575) - 1)).toBeLessThan(0.005);
     await context.close();
   });
+
+  test('a run whose mesher cannot load shows its failure line and stays usable; Escape and the backdrop close the dialog', async () => {
+    const { page, context } = await openPage(session.browser, session.baseUrl);
+    await context.route('**/vandrel-mesher.*', (route) => route.abort());
+    await whenPanelsUp(page);
+    await openValidation(page);
+    await page.click('.validation-run-btn');
+    await page.waitForSelector('#validation-content .validation-error', { timeout: 60_000 });
+    expect(await page.textContent('.validation-error')).toMatch(/^Validation failed: ./);
+    expect(await page.isEnabled('.validation-run-btn')).toBe(true);
+    expect(await page.textContent('.validation-run-btn')).toBe('Run EN ISO 10211 Validation');
+
+    await page.keyboard.press('Escape');
+    expect(await page.$('.dialog-panel--validation')).toBeNull();
+    await openValidation(page);
+    await page.mouse.click(5, 400);
+    expect(await page.$('.dialog-panel--validation')).toBeNull();
+    await context.close();
+  });
 });
