@@ -1,6 +1,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { defineConfig, type Plugin } from 'vite';
+import { collectDependencies } from './frontend/shell/build-info/dependency-rows';
 
 // The example models live in examples/ at the top of the repository; the page fetches each as
 // "/examples/<name>", so every file there is emitted under examples/ of the build (and with it
@@ -31,6 +32,8 @@ export default defineConfig({
     assetsInlineLimit: 0,
   },
   plugins: [exampleFiles()],
+  // The Dependencies dialog's rows, read from package-lock.json and the native packages at build time.
+  define: { __VANDREL_DEPENDENCIES__: JSON.stringify(collectDependencies(import.meta.dirname)) },
   worker: { format: 'es' },
   preview: { host: '127.0.0.1' },
 });

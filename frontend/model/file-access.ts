@@ -55,6 +55,9 @@ function browser(): BrowserFiles {
   return browserFiles;
 }
 
+/** A browser download of an export under its default name. */
+export const downloadFile = (name: string, content: Blob): void => browser().download(name, content);
+
 /** The part of a path after its last slash or backslash. */
 export const baseName = (path: string): string => path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
 
