@@ -23,6 +23,10 @@ export interface EditorApi {
   updateProject(recipe: ProjectRecipe): void;
   /** Panels refresh and the autosave is scheduled 500 ms later. */
   notifyChange(): void;
+  /** One step of a gesture (a drag, a colour picker's drag): joins the pending entry, no notification. */
+  recordDragStep(recipe: ProjectRecipe): void;
+  /** `commitDrag` records the pending gesture as one entry. */
+  readonly undoRedo: { commitDrag(): boolean };
   onChange(callback: () => void): void;
   onSelectionChange(callback: () => void): void;
   onMouseMove(callback: (worldPos: Point2D) => void): void;
