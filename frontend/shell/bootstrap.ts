@@ -4,6 +4,7 @@
 // and reaches the page's error handler.
 import { Editor } from '../editor/editor';
 import type { EditorApi } from '../editor/editor-api';
+import { LayersPanel } from '../editor/panels/layers-panel';
 import { autosaveProject } from '../model/autosave';
 import type { TabId } from '../model/types';
 import { buildPanels } from './build-panels';
@@ -37,7 +38,9 @@ function sheetToolsOf(_sheetEditor: SheetEditorSlot): SheetTools | null {
   return null;
 }
 
-function createLayersPanel(_layersList: HTMLElement, _editor: EditorApi): void {}
+function createLayersPanel(layersList: HTMLElement, editor: EditorApi): void {
+  new LayersPanel(layersList, editor);
+}
 
 function createSheetsPanel(_container: HTMLElement, _editor: EditorApi, _sheetEditor: SheetEditorSlot): void {}
 

@@ -1,6 +1,8 @@
 // Every tab's panels, in their fixed order. A panel appends itself to its
 // tab's container, so the order here is the order on screen.
 import type { EditorApi } from '../editor/editor-api';
+import { BoundaryPanel } from '../editor/panels/boundary-panel';
+import { MaterialsPanel } from '../editor/panels/materials-panel';
 import type { TabId } from '../model/types';
 import { buildCalculationPanels } from '../results/panel-assembly';
 import { makeDiv, makeSpan } from './elements';
@@ -10,9 +12,13 @@ import type { TabContainers } from './tabs';
 
 // ---- Slots of the materials and boundary panels, filled when they exist ----
 
-function createMaterialsPanel(_container: HTMLElement, _editor: EditorApi): void {}
+function createMaterialsPanel(container: HTMLElement, editor: EditorApi): void {
+  new MaterialsPanel(container, editor);
+}
 
-function createBoundaryPanel(_container: HTMLElement, _editor: EditorApi): void {}
+function createBoundaryPanel(container: HTMLElement, editor: EditorApi): void {
+  new BoundaryPanel(container, editor);
+}
 
 // ----
 
