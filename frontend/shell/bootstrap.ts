@@ -23,30 +23,29 @@ import { createTabContainers, setupTabs } from './tabs';
 import { initTheme } from './theme';
 import { setupToolStrip, type SheetTools } from './tool-strip';
 import { loadViewSettings, mergeStoredViewSettings } from './view-settings';
+import { createSheetEditor, onSheetsTab, SheetsPanel, type SheetEditor } from '../sheets';
 
-/** The sheet editor of the Sheets tab; none until the report sheets exist. */
-type SheetEditorSlot = unknown;
+/** The sheet editor of the Sheets tab. */
+type SheetEditorSlot = SheetEditor;
 
 // ---- Slots of the subsystems that come later ----
 
-function createSheetEditor(_sheetCanvas: HTMLCanvasElement, _editor: EditorApi): SheetEditorSlot {
-  return null;
-}
-
 /** The sheet editor's tool, as the tool strip sets and follows it in sheet mode. */
-function sheetToolsOf(_sheetEditor: SheetEditorSlot): SheetTools | null {
-  return null;
+function sheetToolsOf(sheetEditor: SheetEditorSlot): SheetTools | null {
+  return sheetEditor;
 }
 
 function createLayersPanel(layersList: HTMLElement, editor: EditorApi): void {
   new LayersPanel(layersList, editor);
 }
 
-function createSheetsPanel(_container: HTMLElement, _editor: EditorApi, _sheetEditor: SheetEditorSlot): void {}
+function createSheetsPanel(container: HTMLElement, sheetEditor: SheetEditorSlot): void {
+  new SheetsPanel(container, sheetEditor);
+}
 
-function onSheetsTab(_on: boolean, _sheetEditor: SheetEditorSlot): void {}
-
-function resizeSheetCanvas(_sheetEditor: SheetEditorSlot): void {}
+function resizeSheetCanvas(sheetEditor: SheetEditorSlot): void {
+  sheetEditor.resize();
+}
 
 // ---- The start-up ----
 
@@ -90,7 +89,7 @@ export function bootstrap(): StartedPage {
   const layersList = requireElement('layers-list');
   createLayersPanel(layersList, editor);
   const containers = createTabContainers(requireElement('context-panel'));
-  createSheetsPanel(containers.sheets, editor, sheetEditor);
+  createSheetsPanel(containers.sheets, sheetEditor);
 
   // 13. Tabs; clicks only arrive after start-up, when the estimate exists.
   let updateCalcEstimate = (): void => {};

@@ -1,0 +1,61 @@
+// PDF documents of report sheets on jsPDF: one sheet, or every sheet with a page each in its own
+// size and orientation. Loaded on the first export, so the library stays out of the start-up.
+// The finished document goes to the page's download; on the desktop the host's download
+// handler asks where to save it.
+
+import { jsPDF } from 'jspdf';
+import { getSheetPaperSize } from '../model/defaults';
+import type { Sheet } from '../model/types';
+import { UNICODE_FONT, type PdfFontFiles } from './pdf-fonts';
+import { drawSheetPage, type PageContext } from './pdf-page';
+import { ALL_SHEETS_PDF, pdfFileName } from './sheet-content';
+import type { RasterCanvasFactory } from './sheet-renderer';
+import type { RasterSource } from './viewport-raster';
+
+const documentCanvas: RasterCanvasFactory = (width, height) => {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const ctx = canvas.getContext('2d');
+  return ctx ? { canvas, ctx } : null;
+};
+
+function pageFormat(sheet: Sheet): { format: [number, number]; orientation: 'landscape' | 'portrait' } {
+  const { width, height } = getSheetPaperSize(sheet);
+  return { format: [width, height], orientation: width > height ? 'landscape' : 'portrait' };
+}
+
+/** A document with a page per sheet, in list order. */
+export function buildSheetsPdf(
+  sheets: readonly Sheet[],
+  source: RasterSource,
+  fonts: PdfFontFiles | null,
+  makeCanvas: RasterCanvasFactory = documentCanvas,
+): jsPDF {
+  const first = pageFormat(sheets[0]);
+  const doc = new jsPDF({ unit: 'mm', format: first.format, orientation: first.orientation, compress: true });
+  if (fonts) {
+    doc.addFileToVFS(`${UNICODE_FONT}.ttf`, fonts.regular);
+    doc.addFont(`${UNICODE_FONT}.ttf`, UNICODE_FONT, 'normal');
+    doc.addFileToVFS(`${UNICODE_FONT}-Bold.ttf`, fonts.bold);
+    doc.addFont(`${UNICODE_FONT}-Bold.ttf`, UNICODE_FONT, 'bold');
+  }
+  const context: PageContext = { doc, source, unicodeFont: fonts !== null, makeCanvas };
+  sheets.forEach((sheet, i) => {
+    if (i > 0) {
+      const page = pageFormat(sheet);
+      doc.addPage(page.format, page.orientation);
+    }
+    drawSheetPage(context, sheet);
+  });
+  return doc;
+}
+
+export function exportSheetToPdf(sheet: Sheet, source: RasterSource, fonts: PdfFontFiles | null): void {
+  buildSheetsPdf([sheet], source, fonts).save(pdfFileName(sheet.name));
+}
+
+export function exportAllSheetsToPdf(sheets: readonly Sheet[], source: RasterSource, fonts: PdfFontFiles | null): void {
+  if (sheets.length === 0) return;
+  buildSheetsPdf(sheets, source, fonts).save(ALL_SHEETS_PDF);
+}

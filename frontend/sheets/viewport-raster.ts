@@ -1,0 +1,184 @@
+// The one picture of a sheet viewport, for the screen and the PDF alike: temperature map, mesh
+// lines, the model's regions and boundary edges, and isotherms, drawn into a raster of a given
+// size. Only the raster's size and the isotherms' line width differ between the two.
+
+import { Viewport } from '../editor/viewport';
+import type { GeometryRenderer } from '../editor/renderers/geometry-renderer';
+import type { Project, Results, SheetViewport, TabViewSettings } from '../model/types';
+import { temperatureColor } from '../results/color-scale';
+import { extractIsotherms } from '../results/isotherms';
+import { colorSpan, sheetIsothermLevels } from './sheet-content';
+
+export interface RasterSize {
+  width: number;
+  height: number;
+}
+
+/** On screen: at most twice the shown resolution, at most this many pixels a side. */
+export const SCREEN_RASTER_MAX = 4096;
+/** Chromium refuses canvases much beyond this; `addImage` would then throw. */
+export const PDF_RASTER_MAX = 8192;
+export const PDF_DPI = 150;
+
+/** Raster of a viewport shown s × c pixels on screen. */
+export function screenRasterSize(s: number, c: number): RasterSize {
+  const d = Math.min(2, SCREEN_RASTER_MAX / Math.max(s, c, 1));
+  const side = (v: number): number => Math.max(1, Math.min(Math.round(v * d), SCREEN_RASTER_MAX));
+  return { width: side(s), height: side(c) };
+}
+
+/**
+ * Raster of a viewport on the PDF page at 150 dpi, or null when it is under one pixel either way.
+ * A side beyond the limit lowers that viewport's resolution, keeping its proportions.
+ */
+export function pdfRasterSize(widthMm: number, heightMm: number): RasterSize | null {
+  const perMm = PDF_DPI / 25.4;
+  const width = Math.round(widthMm * perMm);
+  const height = Math.round(heightMm * perMm);
+  if (!(width >= 1 && height >= 1)) return null;
+  const factor = Math.min(1, PDF_RASTER_MAX / Math.max(width, height));
+  if (factor === 1) return { width, height };
+  return { width: Math.max(1, Math.round(width * factor)), height: Math.max(1, Math.round(height * factor)) };
+}
+
+export interface RasterSource {
+  readonly project: Project;
+  readonly results: Results | null;
+  readonly geometryRenderer: Pick<GeometryRenderer, 'render'>;
+}
+
+const MESH_LINE = 'rgba(0,0,0,0.1)';
+
+function geometryVisibility(vp: SheetViewport): TabViewSettings {
+  return {
+    grid: false,
+    axes: false,
+    regionFills: vp.showMaterialFills === true,
+    regionOutlines: vp.showGeometry === true,
+    regionLabels: false,
+    bcEdges: vp.showBCs === true,
+    bcLabels: false,
+    materialLegend: false,
+    meshWireframe: false,
+    temperatureMap: false,
+    isotherms: false,
+    heatFluxArrows: false,
+    frsiPoint: false,
+  };
+}
+
+/** Draws the viewport's content into a raster context of the given size (pixels). */
+export function rasterizeViewport(
+  ctx: CanvasRenderingContext2D,
+  size: RasterSize,
+  vp: SheetViewport,
+  source: RasterSource,
+  isothermLineWidth: number,
+): void {
+  const view = new Viewport();
+  view.resize(size.width, size.height);
+  view.offsetX = vp.modelCenter.x;
+  view.offsetY = vp.modelCenter.y;
+  view.zoom = vp.modelScale * (size.width / vp.width);
+  ctx.fillStyle = '#ffffff';
+  ctx.fillRect(0, 0, size.width, size.height);
+
+  const { project, results } = source;
+  if (results && (vp.showTemperatureMap || vp.showMesh)) {
+    renderResultsIntoViewport(ctx, view, results, vp.showTemperatureMap ? project.resultsDisplay : null, vp.showMesh);
+  }
+  if (vp.showGeometry || vp.showMaterialFills === true || vp.showBCs) {
+    source.geometryRenderer.render(
+      ctx,
+      view,
+      project.regions,
+      project.materials,
+      new Set(),
+      vp.showBCs ? project.boundaryConditions : [],
+      vp.showBCs,
+      false,
+      project.layers,
+      'results',
+      geometryVisibility(vp),
+    );
+  }
+  if (results && vp.showIsotherms) {
+    renderIsothermsIntoViewport(ctx, view, results, project.resultsDisplay.isothermCount, isothermLineWidth);
+  }
+}
+
+function trianglePath(ctx: CanvasRenderingContext2D, view: Viewport, results: Results, i: number): void {
+  const { nodes, triangles } = results.mesh;
+  const t = triangles[i];
+  const a = nodes[t.n0];
+  const b = nodes[t.n1];
+  const c = nodes[t.n2];
+  const sa = view.worldToScreen(a.x, a.y);
+  const sb = view.worldToScreen(b.x, b.y);
+  const sc = view.worldToScreen(c.x, c.y);
+  ctx.beginPath();
+  ctx.moveTo(sa.x, sa.y);
+  ctx.lineTo(sb.x, sb.y);
+  ctx.lineTo(sc.x, sc.y);
+  ctx.closePath();
+}
+
+/** One flat colour per triangle from its mean temperature; the mesh lines over it when asked. */
+export function renderResultsIntoViewport(
+  ctx: CanvasRenderingContext2D,
+  view: Viewport,
+  results: Results,
+  display: Project['resultsDisplay'] | null,
+  showMesh: boolean,
+): void {
+  const { nodes, triangles } = results.mesh;
+  const temps = results.temperatures;
+  const drawable = (i: number): boolean => {
+    const t = triangles[i];
+    return nodes[t.n0] !== undefined && nodes[t.n1] !== undefined && nodes[t.n2] !== undefined;
+  };
+  if (display) {
+    const { t0, range } = colorSpan(display, results);
+    if (range > 0) {
+      for (let i = 0; i < triangles.length; i++) {
+        if (!drawable(i)) continue;
+        const t = triangles[i];
+        const mean = (temps[t.n0] + temps[t.n1] + temps[t.n2]) / 3;
+        trianglePath(ctx, view, results, i);
+        ctx.fillStyle = temperatureColor((mean - t0) / range);
+        ctx.fill();
+      }
+    }
+  }
+  if (showMesh) {
+    ctx.strokeStyle = MESH_LINE;
+    ctx.lineWidth = 0.5;
+    for (let i = 0; i < triangles.length; i++) {
+      if (!drawable(i)) continue;
+      trianglePath(ctx, view, results, i);
+      ctx.stroke();
+    }
+  }
+}
+
+export function renderIsothermsIntoViewport(
+  ctx: CanvasRenderingContext2D,
+  view: Viewport,
+  results: Results,
+  count: number,
+  lineWidth: number,
+): void {
+  const levels = sheetIsothermLevels(results.min_temp, results.max_temp, count);
+  if (levels.length === 0) return;
+  const segments = extractIsotherms(results.mesh.nodes, results.mesh.triangles, results.temperatures, levels);
+  ctx.strokeStyle = '#000000';
+  ctx.lineWidth = lineWidth;
+  ctx.beginPath();
+  for (const s of segments) {
+    const a = view.worldToScreen(s.x1, s.y1);
+    const b = view.worldToScreen(s.x2, s.y2);
+    ctx.moveTo(a.x, a.y);
+    ctx.lineTo(b.x, b.y);
+  }
+  ctx.stroke();
+}
