@@ -1,7 +1,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { defineConfig, type Plugin } from 'vite';
-import { collectDependencies } from './frontend/shell/build-info/dependency-rows';
+import { collectDependencies } from './frontend/shell/build-info/dependency-rows.mjs';
 
 // The example models live in examples/ at the top of the repository; the page fetches each as
 // "/examples/<name>", so every file there is emitted under examples/ of the build (and with it

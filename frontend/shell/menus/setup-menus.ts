@@ -3,13 +3,26 @@
 import type { TabId } from '../../model/types';
 import type { EditorApi } from '../../editor/editor-api';
 import { registerDialogEntries } from './dialogs-menu';
+import { registerEditMenu } from './edit-menu';
+import { setupExampleEntries } from './examples';
+import { exportPng } from './export-png';
 import { registerFileMenu } from './file-menu';
+import { registerFormatMenu } from './format-menu';
+import { importAsGroup } from './group-import-menu';
+import { registerInfoMenu } from './info-menu';
 import { MENU_ENTRIES, SUBMENU_IDS } from './menu-table';
-import { menuAction, type MenuContext } from './registry';
+import { menuAction, registerMenuAction, type MenuContext } from './registry';
 import { setupThemeMenu } from './theme-menu';
+import { registerViewMenu } from './view-menu';
 
 registerFileMenu();
+registerFormatMenu();
+registerMenuAction('btn-import-group', importAsGroup);
+registerMenuAction('btn-export', exportPng);
+registerEditMenu();
+registerViewMenu();
 registerDialogEntries();
+registerInfoMenu();
 
 export function setupMenus(
   editor: EditorApi,
@@ -29,6 +42,7 @@ export function setupMenus(
       void Promise.resolve(action(context, element)).catch((error: unknown) => console.error(error));
     });
   }
+  setupExampleEntries(context);
   closeMenusAfterChoice();
   setupThemeMenu();
   setupCollapsibleHeadings();

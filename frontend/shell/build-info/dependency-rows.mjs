@@ -6,30 +6,17 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
-export interface DependencyRow {
-  name: string;
-  version: string;
-  license: string;
-  description: string;
-}
-
 const UNKNOWN = 'unknown';
 
-interface LockEntry {
-  version?: string;
-  license?: string;
-}
-
-function lockEntries(root: string): Record<string, LockEntry> {
+function lockEntries(root) {
   try {
-    const lock = JSON.parse(readFileSync(resolve(root, 'package-lock.json'), 'utf8')) as { packages?: Record<string, LockEntry> };
-    return lock.packages ?? {};
+    return JSON.parse(readFileSync(resolve(root, 'package-lock.json'), 'utf8')).packages ?? {};
   } catch {
     return {};
   }
 }
 
-function pkgConfigVersion(module: string): string {
+function pkgConfigVersion(module) {
   try {
     return execFileSync('pkg-config', ['--modversion', module], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim() || UNKNOWN;
   } catch {
@@ -38,12 +25,12 @@ function pkgConfigVersion(module: string): string {
 }
 
 /** CGAL's release from its version header, e.g. "5.5.1". */
-export function cgalVersion(header: string): string {
+export function cgalVersion(header) {
   const match = /#define\s+CGAL_VERSION\s+([0-9][0-9.]*)/.exec(header);
   return match ? match[1] : UNKNOWN;
 }
 
-function readText(path: string): string {
+function readText(path) {
   try {
     return readFileSync(path, 'utf8');
   } catch {
@@ -51,10 +38,10 @@ function readText(path: string): string {
   }
 }
 
-export function collectDependencies(root: string): DependencyRow[] {
+export function collectDependencies(root) {
   const lock = lockEntries(root);
   const own = lock[''] ?? {};
-  const npm = (pkg: string, name: string, description: string, fallbackLicense = UNKNOWN): DependencyRow => {
+  const npm = (pkg, name, description, fallbackLicense = UNKNOWN) => {
     const entry = lock[`node_modules/${pkg}`] ?? {};
     return { name, version: entry.version ?? UNKNOWN, license: entry.license ?? fallbackLicense, description };
   };
@@ -80,8 +67,8 @@ export function collectDependencies(root: string): DependencyRow[] {
       description: 'Constrained Delaunay triangulation with Ruppert refinement (the WebAssembly mesher)',
     },
     { name: 'WebKitGTK', version: pkgConfigVersion('webkit2gtk-4.1'), license: 'LGPL-2.1-or-later / BSD-2-Clause', description: 'Desktop app framework' },
-    // Dawn comes as a prebuilt library in this npm package; its own licence is BSD-3-Clause.
-    npm('bun-webgpu-linux-x64', 'Dawn (WebGPU)', 'Native GPU compute (Vulkan/Metal/DX12)', 'BSD-3-Clause'),
+    // Dawn comes as a prebuilt library in this npm package; Dawn's own licence is BSD-3-Clause.
+    npm('bun-webgpu-linux-x64', 'Dawn (bun-webgpu-linux-x64)', 'Native GPU compute (Vulkan/Metal/DX12)', 'BSD-3-Clause'),
     { name: 'nlohmann/json', version: pkgConfigVersion('nlohmann_json'), license: 'MIT', description: 'Serialization framework' },
   ];
 }
