@@ -118,10 +118,10 @@ export async function openValidation(page: Page): Promise<void> {
 }
 
 /** Runs the validation with a solver; answers with what the report shows. */
-export async function runValidationWith(page: Page, solver: string) {
+export async function runValidationWith(page: Page, solver: string, timeout = 120_000) {
   await page.selectOption('.validation-solver-select', solver);
   await page.click('.validation-run-btn');
-  await page.waitForSelector('#validation-content .validation-status', { timeout: 120_000 });
+  await page.waitForSelector('#validation-content .validation-status', { timeout });
   return page.evaluate(() => ({
     status: document.querySelector('.validation-status')!.className,
     rows: [...document.querySelectorAll('.validation-table tbody tr')].map((row) => [...row.children].map((cell) => cell.textContent)),

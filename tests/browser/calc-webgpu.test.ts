@@ -33,11 +33,12 @@ test('CG (WebGPU) is offered with its adapter and gives the closed-form U', asyn
   await context.close();
 });
 
-test('the validation passes both cases on WebGPU', async () => {
+// Both cases on SwiftShader take well over a minute here.
+test('the validation passes both cases on WebGPU', { timeout: 400_000 }, async () => {
   const { page, context } = await openPage(session.browser, session.baseUrl);
   await whenPanelsUp(page);
   await openValidation(page);
-  const report = await runValidationWith(page, 'cg-webgpu');
+  const report = await runValidationWith(page, 'cg-webgpu', 360_000);
   expect(report.status).toBe('validation-status validation-status--pass');
   expect(report.rows.map((cells) => [cells[4], cells[8]])).toEqual([
     ['⚡ WebGPU', '✅'],
