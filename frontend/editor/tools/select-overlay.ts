@@ -35,7 +35,9 @@ export function renderSelectOverlay(
   if (state.box) renderBox(ctx, viewport, state.box, theme);
   if (state.selected.length === 0) return;
   const { hoveredEdge } = state;
-  const panel = themeColor(theme, '--bg-panel', '#1a1a2e');
+  // The panel colour rings the white handles on the dark theme; on the light one it is white too,
+  // so the handles would vanish against a pale fill.
+  const ring = theme.isLight() ? themeColor(theme, '--text-dim', '#777799') : themeColor(theme, '--bg-panel', '#1a1a2e');
   for (const region of state.selected) {
     const screen = region.vertices.map((v) => viewport.worldToScreen(v.x, v.y));
     const n = screen.length;
@@ -58,7 +60,7 @@ export function renderSelectOverlay(
           ? '#44aaff'
           : '#ffffff';
       ctx.fill();
-      ctx.strokeStyle = panel;
+      ctx.strokeStyle = ring;
       ctx.lineWidth = 1.5;
       ctx.stroke();
       ctx.font = '9px monospace';
