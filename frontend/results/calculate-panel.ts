@@ -6,7 +6,7 @@ import type { EditorApi } from '../editor/editor-api';
 import type { SolverWorkerClient } from '../fe/worker-client';
 import { detectOverlaps } from '../model/geometry';
 import { isDesktopApp } from '../model/host-bridge';
-import type { SolverChoice, TabId } from '../model/types';
+import type { Results, SolverChoice, TabId } from '../model/types';
 import { activeRegions } from '../mesh/active-regions';
 import { confirmAction } from '../shell/confirm';
 import { makeDiv, makeElement, makeInput, makePropRow, makeSelect } from '../shell/elements';
@@ -156,20 +156,25 @@ export class CalculatePanel {
         setStatus(this.statusEl, outcome.status);
         return;
       }
-      this.editor.results = outcome.results;
-      const decimals = this.editor.project.resultsDisplay.decimalPlaces;
-      setStatus(this.statusEl, calculationStatusText(outcome.results, decimals));
-      for (const [id, text] of Object.entries(summaryBlockTexts(outcome.results, decimals))) {
-        const element = document.getElementById(id);
-        if (element) element.textContent = text;
-      }
-      this.switchTab('results');
+      this.displayResults(outcome.results);
     } catch (failure) {
       console.error('Calculation failed:', failure);
       status(`⚠ ${failure instanceof Error ? failure.message : String(failure)}`);
     } finally {
       this.calcRunBtn.disabled = false;
     }
+  }
+
+  /** A run's results become the editor's; the status line and the summary block show them, then the Results tab. */
+  displayResults(results: Results): void {
+    this.editor.results = results;
+    const decimals = this.editor.project.resultsDisplay.decimalPlaces;
+    setStatus(this.statusEl, calculationStatusText(results, decimals));
+    for (const [id, text] of Object.entries(summaryBlockTexts(results, decimals))) {
+      const element = document.getElementById(id);
+      if (element) element.textContent = text;
+    }
+    this.switchTab('results');
   }
 
   private showGpuOption(): void {

@@ -178,6 +178,13 @@ describe('calculation', () => {
     expect(await page.textContent('.uvc-result')).toBe(`U = ${WALL_U.toFixed(4)} W/(m²·K)`);
     await page.keyboard.type('50');
 
+    // A new direction resets both resistances, typed ones included, and the figures follow.
+    await page.selectOption('#uvc-direction', 'upwards');
+    expect([await page.inputValue('#uvc-rsi'), await page.inputValue('#uvc-rse')]).toEqual(['0.1', '0.04']);
+    expect(await page.textContent('.uvc-result')).toBe(`U = ${(1 / (0.1 + 0.04 + 0.1 + 1.25)).toFixed(4)} W/(m²·K)`);
+    await page.selectOption('#uvc-direction', 'horizontal');
+    await typeInto('#uvc-rsi', String(1 / HI));
+
     await page.click('#uvc-apply');
     expect(await page.$('.uvc-overlay')).toBeNull();
     expect(await page.inputValue('.psi-component .calc-input-u >> nth=0')).toBe(String(Number(WALL_U.toFixed(4))));
