@@ -52,11 +52,11 @@ interface FrameTimes {
 }
 
 /** Frame times of the editor's whole frame, each closed by a one-pixel read-back so the drawing has finished. */
-async function frameTimes(solved: SolvedCase, gpu: boolean): Promise<FrameTimes> {
+async function frameTimes(solved: SolvedCase, gpu: boolean, meshLines = true): Promise<FrameTimes> {
   const { page } = await openViewPage(session, bundle, WIDTH, HEIGHT);
   const times = await runInPage(
     page,
-    async ({ project, results, gpu, frames, warmUp }: { project: SolvedCase['project']; results: SolvedCase['results']; gpu: boolean; frames: number; warmUp: number }) => {
+    async ({ project, results, gpu, meshLines, frames, warmUp }: { project: SolvedCase['project']; results: SolvedCase['results']; gpu: boolean; meshLines: boolean; frames: number; warmUp: number }) => {
       const bench = vandrelRenderBench;
       const canvas = document.getElementById('main-canvas') as HTMLCanvasElement;
       const view = new bench.MeshResultView();
@@ -74,6 +74,7 @@ async function frameTimes(solved: SolvedCase, gpu: boolean): Promise<FrameTimes>
       editor.viewport.zoomToFit(project.regions);
       editor.results = results;
       editor.activeTab = 'results';
+      editor.renderer.showMesh = meshLines;
       const ctx = canvas.getContext('2d')!;
       const gl = gpu ? (view.app!.renderer as unknown as { gl: WebGL2RenderingContext }).gl : null;
       const pixel = new Uint8Array(4);
@@ -87,7 +88,7 @@ async function frameTimes(solved: SolvedCase, gpu: boolean): Promise<FrameTimes>
       }
       return { sample, gpuReady: view.initialized };
     },
-    { project: solved.project, results: solved.results, gpu, frames: FRAMES, warmUp: WARM_UP },
+    { project: solved.project, results: solved.results, gpu, meshLines, frames: FRAMES, warmUp: WARM_UP },
     1_800_000,
   );
   await page.close();
@@ -153,8 +154,9 @@ test('render benchmark', async () => {
     const nodes = String(solved.results.mesh.nodes.length).padStart(7);
     const pixi = await frameTimes(solved, true);
     const flat = await frameTimes(solved, false);
+    const bare = await frameTimes(solved, true, false);
     if (!pixi.gpuReady) throw new Error('PixiJS did not start: no WebGL in this chromium');
-    frameRows.push(`${triangles} ${nodes} ${ms(pixi.median)} ${ms(pixi.p95)} ${ms(flat.median)} ${ms(flat.p95)} ${ratio(flat.median / pixi.median)}`);
+    frameRows.push(`${triangles} ${nodes} ${ms(pixi.median)} ${ms(pixi.p95)} ${ms(flat.median)} ${ms(flat.p95)} ${ratio(flat.median / pixi.median)} ${ms(bare.median)}`);
     for (const row of await contourTimes(solved)) {
       contourRows.push(`${triangles} ${String(row.levels).padStart(6)} ${String(row.segments).padStart(9)} ${ms(row.records)} ${ms(row.typed)} ${ratio(row.records / row.typed)}`);
     }
@@ -163,7 +165,7 @@ test('render benchmark', async () => {
     [
       '',
       `Results tab of case A.2, ${WIDTH} × ${HEIGHT} px, whole frame (map, mesh lines, isotherms, fRsi, geometry, legend); ${FRAMES} frames, ms`,
-      'triangles   nodes  PixiJS med  PixiJS p95   2-D med    2-D p95   2-D / PixiJS',
+      'triangles   nodes PixiJS med PixiJS p95   2-D med   2-D p95 2-D/PixiJS  PixiJS med without mesh lines',
       ...frameRows,
       '',
       `Isotherm contouring, median of ${CONTOUR_RUNS} runs, ms`,
