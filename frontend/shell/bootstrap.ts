@@ -143,13 +143,6 @@ const testHandles = {
   makePropRow,
   makeToggle,
   showDialog,
-  /** The validation dialog, until the menu entry opens it. */
-  openValidation: async (editor: EditorApi) => {
-    const { ValidationPanel } = await import('../validation/validation-panel');
-    const dialog = new ValidationPanel(editor);
-    dialog.show();
-    return dialog;
-  },
 };
 
 declare global {

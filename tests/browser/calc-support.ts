@@ -5,6 +5,7 @@ import type { Page } from 'playwright-core';
 import { createBCFromPreset, findBoundaryPreset } from '../../frontend/model/boundary';
 import { createDefaultProject } from '../../frontend/model/defaults';
 import type { Material, Project, Region } from '../../frontend/model/types';
+import { clickMenu } from './shell-support';
 
 export const WALL_WIDTH_MM = 200;
 export const LAYERS = [
@@ -111,9 +112,9 @@ export async function resultRows(page: Page): Promise<Record<string, string>> {
   });
 }
 
-/** The validation dialog through the test build's handle, until a menu entry opens it. */
+/** The validation dialog from its entry in the Info menu, as a user opens it. */
 export async function openValidation(page: Page): Promise<void> {
-  await page.evaluate(() => window.__vandrel!.shell.openValidation(window.__vandrel!.editor));
+  await clickMenu(page, 4, '#btn-validation');
   await page.waitForSelector('.dialog-panel--validation');
 }
 
