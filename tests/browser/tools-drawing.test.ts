@@ -41,6 +41,7 @@ describe('rectangle tool', () => {
     expect((await project(page)).regions).toHaveLength(1);
 
     await page.locator('#dim-w').fill('100');
+    if (SHOTS) await page.screenshot({ path: `${SHOTS}/tools-rectangle.png` });
     await page.locator('#dim-w').press('Enter');
     expect(await overlay.count()).toBe(0);
     const regions = (await project(page)).regions;
@@ -157,6 +158,7 @@ describe('select tool', () => {
     expect((await regionVertices(page, 'r1'))[2]).toEqual({ x: 130, y: 120 });
     expect(await undoCount(page)).toBe(1);
     if (SHOTS) {
+      await page.emulateMedia({ colorScheme: 'dark' });
       await page.evaluate(() => (window.__vandrel!.editor.showDimensions = true));
       const onEdge = await at(page, 0, 50);
       await page.mouse.move(onEdge.x, onEdge.y);
