@@ -235,3 +235,18 @@ describe('materials panel', () => {
     await page.close();
   });
 });
+
+test('in Polish the panels take their texts from the Polish table', async () => {
+  const { page } = await openTools(session, (p) => p.regions.push(square('r1', 'Ściana', 0, 0)), 'pl');
+  expect(await page.locator('.layers-title').textContent()).toBe('Warstwy');
+  await switchTab(page, 'boundary');
+  await page.locator('.bc-preset-select').selectOption({ index: 5 });
+  await click(page, await at(page, 50, 0, 0, 3));
+  expect(await page.locator('.bc-item.bc-active .bc-edges').textContent()).toMatch(/^1 /);
+  if (SHOTS) await page.screenshot({ path: `${SHOTS}/tools-boundary-pl.png` });
+  await switchTab(page, 'materials');
+  if (SHOTS) await page.screenshot({ path: `${SHOTS}/tools-materials-pl.png` });
+  await switchTab(page, 'geometry');
+  if (SHOTS) await page.screenshot({ path: `${SHOTS}/tools-geometry-pl.png` });
+  await page.close();
+});

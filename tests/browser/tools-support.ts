@@ -29,8 +29,9 @@ export interface ToolsPage {
 }
 
 /** A fresh context with the editor up on the default project plus `edit`, in a known view. */
-export async function openTools(session: BrowserSession, edit?: (project: Project) => void): Promise<ToolsPage> {
+export async function openTools(session: BrowserSession, edit?: (project: Project) => void, lang = 'en'): Promise<ToolsPage> {
   const context = await session.browser.newContext({ locale: 'en-GB', viewport: { width: 1280, height: 800 } });
+  await context.addInitScript((code: string) => localStorage.setItem('vandrel_lang', code), lang);
   const page = await context.newPage();
   const opened: ToolsPage = { page, dialogs: [], promptAnswers: [] };
   page.on('pageerror', (error) => console.error('page error:', error.message));

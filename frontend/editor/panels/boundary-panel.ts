@@ -5,7 +5,7 @@
 import { boundaryPresets, getBCColor } from '../../model/boundary';
 import type { BoundaryCondition, EdgeRef, Project } from '../../model/types';
 import { makeDiv, makeElement, makePropRow, makeSelect, makeSpan } from '../../shell/elements';
-import { translate } from '../../shell/i18n';
+import { LANGUAGE_EVENT, translate } from '../../shell/i18n';
 import { readStored, writeStored } from '../../shell/storage';
 import type { ProjectRecipe } from '../ops/types';
 import { BoundaryAssignment, ConditionColorEdit, formatBC, type ColorDragHost, type QuickPrefix } from './boundary-actions';
@@ -40,6 +40,7 @@ export class BoundaryPanel {
     this.render();
     editor.onSelectionChange(() => this.render());
     editor.onChange(() => this.render());
+    document.addEventListener(LANGUAGE_EVENT, () => this.render());
     editor.onEdgeClick((regionId, edgeIndex, shift) => this.handleEdgeClick(regionId, edgeIndex, shift));
     editor.onEdgeBox((edges) => {
       if (this.assignment.assignBox(edges)) this.render();

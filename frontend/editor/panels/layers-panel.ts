@@ -4,7 +4,7 @@
 import { listAvailableMaterials } from '../../model/materials';
 import type { Layer, Project } from '../../model/types';
 import { makeDiv, makeElement, makeSelect, makeSpan } from '../../shell/elements';
-import { translate } from '../../shell/i18n';
+import { LANGUAGE_EVENT, translate } from '../../shell/i18n';
 import type { ProjectRecipe } from '../ops/types';
 import {
   addLayerRecipe,
@@ -43,6 +43,7 @@ export class LayersPanel {
   ) {
     this.render();
     editor.onChange(() => this.render());
+    document.addEventListener(LANGUAGE_EVENT, () => this.render());
   }
 
   render(): void {

@@ -3,7 +3,7 @@
 
 import type { Material, Project } from '../../model/types';
 import { makeDiv, makeElement, makeSpan } from '../../shell/elements';
-import { translate } from '../../shell/i18n';
+import { LANGUAGE_EVENT, translate } from '../../shell/i18n';
 import type { ProjectRecipe } from '../ops/types';
 import { addMaterialRecipe, askCustomMaterial, materialsByCategory } from './materials-actions';
 import './side-panels.css';
@@ -33,6 +33,7 @@ export class MaterialsPanel {
   ) {
     this.render();
     editor.onChange(() => this.render());
+    document.addEventListener(LANGUAGE_EVENT, () => this.render());
   }
 
   render(): void {
