@@ -22,6 +22,7 @@ import {
   whenPanelsUp,
 } from './calc-support';
 import { answerDialogs, openPage } from './shell-support';
+import { at, click, drag, openTools, project } from './tools-support';
 
 let session: BrowserSession;
 beforeAll(async () => {
@@ -44,6 +45,52 @@ async function openWall() {
 
 const meshInfo = (page: Page) =>
   page.$$eval('.mesh-info .prop-row', (rows) => Object.fromEntries(rows.map((r) => [(r as HTMLElement).dataset.key, r.lastElementChild!.textContent])));
+
+describe('drawn wall', () => {
+  test('two rectangles drawn with the tool, CEN presets clicked onto their faces, meshed and calculated give the closed-form U', async () => {
+    const { page } = await openTools(session);
+    await page.keyboard.press('r');
+    await drag(page, await at(page, 0, 0), await at(page, WALL_WIDTH_MM, 100));
+    await drag(page, await at(page, 0, 100), await at(page, WALL_WIDTH_MM, 150));
+    await page.keyboard.press('v');
+    expect((await project(page)).regions.map((r) => r.vertices.map(({ x, y }) => `${x},${y}`).join(' '))).toEqual([
+      `0,0 ${WALL_WIDTH_MM},0 ${WALL_WIDTH_MM},100 0,100`,
+      `0,100 ${WALL_WIDTH_MM},100 ${WALL_WIDTH_MM},150 0,150`,
+    ]);
+    // The layers' materials as the materials panel would add them.
+    await page.evaluate((layers) => {
+      const editor = window.__vandrel!.editor;
+      editor.updateProject((draft) => {
+        layers.forEach((layer, i) => {
+          draft.materials.push({ id: layer.id, name: layer.name, conductivity: layer.conductivity, emissivity: 0.9, category: layer.category, color: '#999999' });
+          draft.regions[i].materialId = layer.id;
+        });
+      });
+      editor.notifyChange();
+    }, LAYERS as unknown as { id: string; name: string; conductivity: number; category: string }[]);
+
+    await openTab(page, 'boundary');
+    await page.locator('.bc-preset-select').selectOption({ label: 'CEN Interior' });
+    await click(page, await at(page, WALL_WIDTH_MM / 2, 0, 0, 3));
+    await page.locator('.bc-preset-select').selectOption({ label: 'CEN Exterior' });
+    await click(page, await at(page, WALL_WIDTH_MM / 2, 150, 0, -3));
+    const faces = (await project(page)).boundaryConditions.map((bc) => [bc.name, bc.edges.length]);
+    expect(faces).toEqual([
+      ['CEN Interior', 1],
+      ['CEN Exterior', 1],
+    ]);
+
+    await openTab(page, 'mesh');
+    await page.click('.mesh-generate-btn');
+    await expect.poll(() => page.textContent('.mesh-status'), { timeout: 30_000 }).toBe('✓ Mesh generated');
+    const status = await calculateWith(page, 'cholesky');
+    expect(status.startsWith(`✓ U = ${WALL_U.toFixed(2)} W/m²K`), status).toBe(true);
+    await openTab(page, 'results');
+    await page.selectOption('.results-decimals', '4');
+    expect((await resultRows(page))['U-factor']).toBe(`${WALL_U.toFixed(4)} W/m²K`);
+    await page.context().close();
+  });
+});
 
 describe('mesh panel', () => {
   test('Generate Mesh shows counts and quality rows; a thumb drag drops the preview and is one undo step', async () => {
