@@ -7,7 +7,7 @@ import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
 
-const DIST = resolve(process.env.VANDREL_DIST ?? resolve(import.meta.dirname, '../../dist-test'));
+export const DIST = resolve(process.env.VANDREL_DIST ?? resolve(import.meta.dirname, '../../dist-test'));
 
 const CONTENT_TYPES: Record<string, string> = {
   '.html': 'text/html; charset=utf-8',

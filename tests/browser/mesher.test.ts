@@ -1,16 +1,16 @@
 // Loads the mesher module from "/assets/" on a page and in a module worker of
-// headless chromium. The check page is bundled here, next to the built page in
-// dist/, so the production page carries none of it.
+// headless chromium. The check page is bundled here, next to the page the
+// harness serves, so no built page carries it.
 import { rm } from 'node:fs/promises';
 import { resolve } from 'node:path';
 import { build } from 'vite';
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { startBrowser, type BrowserSession } from './harness';
+import { DIST, startBrowser, type BrowserSession } from './harness';
 
 const ROOT = resolve(import.meta.dirname, '../..');
 const CHECK_DIR = '__mesher-check';
-// Removed again afterwards so that the host never embeds it with the page.
-const CHECK_OUT = resolve(ROOT, 'dist', CHECK_DIR);
+// Removed again afterwards so that no later build or embedding picks it up.
+const CHECK_OUT = resolve(DIST, CHECK_DIR);
 
 let session: BrowserSession;
 beforeAll(async () => {
