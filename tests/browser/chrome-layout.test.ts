@@ -76,6 +76,8 @@ describe('tool strip and right panel', () => {
     expect(await page.locator('#left-panel-toggle').innerText()).toBe('«');
     expect(await page.getAttribute('#right-panel', 'class')).toContain('collapsed');
     expect(await page.locator('#right-panel-toggle').innerText()).toBe('»');
+    await expect.poll(() => page.$eval('#right-panel', (e) => e.getBoundingClientRect().width)).toBe(24);
+    expect(await page.$eval('#tool-strip', (e) => e.getBoundingClientRect().width)).toBe(140);
     expect(await visible(page, '.tool-label')).toBe(true);
     await page.screenshot({ path: '/tmp/chrome-shots/strip-expanded-panel-collapsed.png' });
     await context.close();

@@ -1,0 +1,251 @@
+// The menus in real Chromium, on the built page: relabelling, the whole-project
+// replacements, examples, the geometry check, Import as Group, the dialogs, and
+// example 1 calculated and exported as PNG.
+import { readFile } from 'node:fs/promises';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { formatProjectFile, writeProjectFile } from '../../frontend/model/project-file-writer';
+import { calculateWith } from './calc-support';
+import { startBrowser, type BrowserSession } from './harness';
+import { answerDialogs, clickMenu, openPage, projectWithRegions, whenStarted, type OpenedPage } from './shell-support';
+
+let session: BrowserSession;
+beforeAll(async () => {
+  session = await startBrowser(['--enable-unsafe-webgpu']);
+});
+afterAll(async () => session?.close());
+
+const open = async (accept: () => boolean = () => true): Promise<OpenedPage> => {
+  const opened = await openPage(session.browser, session.baseUrl, { acceptDownloads: true });
+  answerDialogs(opened, accept);
+  await whenStarted(opened.page);
+  return opened;
+};
+
+const FILE = 1;
+const EDIT = 2;
+const INFO = 4;
+
+async function clickExample(page: Page, label: string): Promise<void> {
+  await page.hover('.menu-bar > .menu-dropdown:nth-of-type(1) > .menu-trigger');
+  await page.hover('#btn-examples-menu');
+  await page.click(`.example-file-btn:text-is("${label}")`);
+}
+
+/** Two overlapping regions A and B with stale results, preview mesh, group results and undo entries. */
+async function staleState(page: Page): Promise<void> {
+  const project = projectWithRegions('A', 'B');
+  project.regions[1].vertices.forEach((v) => (v.x -= 60));
+  await page.evaluate((p) => {
+    const editor = window.__vandrel!.editor;
+    editor.replaceProject(p);
+    editor.updateProject((draft) => {
+      draft.grid.size = 7;
+    });
+    editor.previewMesh = { nodes: [], triangles: [], triMinAngles: [] };
+    const results = {
+      temperatures: [],
+      heat_fluxes: [],
+      u_factor: 1,
+      min_temp: 0,
+      max_temp: 20,
+      total_heat_flow: 1,
+      mesh: { nodes: [], triangles: [] },
+      frsi: null,
+      frsi_point: null,
+      min_interior_surface_temp: null,
+      psi_value: null,
+    };
+    editor.groupResults = { 'grp-1': results };
+    editor.results = results;
+  }, project);
+}
+
+const editorState = (page: Page) =>
+  page.evaluate(() => {
+    const editor = window.__vandrel!.editor;
+    return {
+      regions: editor.project.regions.map((r) => r.name),
+      results: editor.results,
+      previewMesh: editor.previewMesh,
+      groupResults: Object.keys(editor.groupResults),
+      overlaps: editor.overlaps.length,
+      grid: (document.getElementById('geo-grid-size') as HTMLInputElement).value,
+    };
+  });
+
+describe('menu labels', () => {
+  test('PL gives "Cofnij" with "Ctrl+Z"; the examples stay English', async () => {
+    const { page, context } = await open();
+    await page.click('.lang-btn[data-lang="pl"]');
+    expect(await page.locator('#btn-undo').textContent()).toBe('Cofnij Ctrl+Z');
+    expect(await page.locator('#btn-undo .shortcut').textContent()).toBe('Ctrl+Z');
+    expect(await page.locator('.example-file-btn').first().textContent()).toBe('1. Insulated Wall Section');
+    expect(await page.locator('.tool-strip-btn[data-tool="select"] .tool-label').textContent()).not.toBe('Select');
+    await context.close();
+  });
+});
+
+describe('whole-project replacements', () => {
+  test('New and an example drop results, preview mesh, group results and undo; overlaps and inputs follow', async () => {
+    const { page, context } = await open();
+    await staleState(page);
+    expect((await editorState(page)).overlaps).toBe(1);
+    await clickExample(page, '2. Window Frame');
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Loaded "Window Frame"');
+    expect(await editorState(page)).toEqual({
+      regions: ['PVC Frame Base', 'PVC Frame Exterior Lip', 'Outer Glass Pane', 'Aluminum Spacer Bar', 'Air Gap', 'Inner Glass Pane', 'PVC Frame Interior'],
+      results: null,
+      previewMesh: null,
+      groupResults: [],
+      overlaps: 0,
+      grid: '2',
+    });
+    expect(await page.locator('#status-overlap').isVisible()).toBe(false);
+    await page.evaluate(() => window.__vandrel!.editor.undo());
+    expect((await editorState(page)).regions).toHaveLength(7);
+
+    await staleState(page);
+    await clickMenu(page, FILE, '#btn-new');
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('New project');
+    expect(await editorState(page)).toMatchObject({ regions: [], results: null, previewMesh: null, groupResults: [], overlaps: 0, grid: '5' });
+    await context.close();
+  });
+
+  test('an example with the confirmation dismissed changes nothing; a missing one alerts', async () => {
+    const opened = await open(() => false);
+    const { page, context } = opened;
+    await staleState(page);
+    const before = await editorState(page);
+    await clickExample(page, '3. Balcony Thermal Bridge');
+    await expect.poll(() => opened.dialogs.map((d) => d.message)).toEqual(['Discard current project?']);
+    expect(await editorState(page)).toEqual(before);
+
+    await page.evaluate(() => window.__vandrel!.editor.replaceProject(window.__vandrel!.editor.project.regions.length ? ({ ...window.__vandrel!.editor.project, regions: [] }) : window.__vandrel!.editor.project));
+    await page.$eval('.example-file-btn', (e) => ((e as HTMLElement).dataset.file = 'examples/no-such-example.vandra.json'));
+    await clickExample(page, '1. Insulated Wall Section');
+    await expect.poll(() => opened.dialogs.at(-1)?.message).toBe('Failed to load example: File not found');
+    await context.close();
+  });
+});
+
+describe('geometry check and group import', () => {
+  test('Check Geometry lists "A ↔ B (… mm²)" and switches to Geometry', async () => {
+    const opened = await open();
+    const { page, context } = opened;
+    const project = projectWithRegions('A', 'B');
+    project.regions[1].vertices.forEach((v) => (v.x -= 60));
+    await page.evaluate((p) => {
+      window.__vandrel!.editor.replaceProject(p);
+      window.__vandrel!.editor.overlaps = [];
+    }, project);
+    await page.click('.tab-bar .tab[data-tab="mesh"]');
+    await clickMenu(page, EDIT, '#btn-check-geometry');
+    await expect.poll(() => opened.dialogs.length).toBe(1);
+    expect(opened.dialogs[0].message).toBe('⚠ 1 overlapping region pair(s) detected:\n\n  • A ↔ B (500.0 mm²)');
+    expect(await page.locator('#status-message').innerText()).toBe('⚠ 1 overlapping region pair(s)');
+    expect(await page.getAttribute('.tab-bar .tab.active', 'data-tab')).toBe('geometry');
+    await context.close();
+  });
+
+  test('Import as Group places the file 50 mm right of the model and records one group', async () => {
+    const { page, context } = await open();
+    await page.evaluate((p) => window.__vandrel!.editor.replaceProject(p), projectWithRegions('Here'));
+    const file = projectWithRegions('In 1', 'In 2');
+    file.boundaryConditions = [
+      { id: 'bc1', name: 'Ext', type: 'convective', temperature: 0, filmCoefficient: 25, emissivity: 0.9, tag: 'exterior', edges: [{ regionId: 'r2', edgeIndex: 1 }] },
+    ];
+    const chooser = page.waitForEvent('filechooser');
+    await clickMenu(page, FILE, '#btn-import-group');
+    await (await chooser).setFiles({ name: 'sill.vandra.json', mimeType: 'application/json', buffer: Buffer.from(formatProjectFile(writeProjectFile(file))) });
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Imported 2 regions, 1 BCs as group');
+    const state = await page.evaluate(() => {
+      const p = window.__vandrel!.editor.project;
+      return { xs: p.regions.map((r) => Math.min(...r.vertices.map((v) => v.x))), groups: p.groups.map((g) => [g.name, g.regionIds.length, g.bcIds.length]) };
+    });
+    expect(state).toEqual({ xs: [0, 100, 200], groups: [['sill', 2, 1]] });
+    await context.close();
+  });
+});
+
+describe('dialogs', () => {
+  test('About names the version and platform; Dependencies the built-in versions and licences', async () => {
+    const { page, context } = await open();
+    const pkg = JSON.parse(await readFile('package.json', 'utf8')) as { version: string; dependencies: Record<string, string> };
+    await clickMenu(page, INFO, '#btn-about');
+    expect(await page.locator('.about-version').innerText()).toBe(`Version ${pkg.version}`);
+    expect(await page.locator('.about-section').innerText()).toContain('Browser');
+    await page.screenshot({ path: '/tmp/chrome-shots/about.png' });
+    await page.keyboard.press('Escape');
+    await clickMenu(page, INFO, '#btn-dependencies');
+    const rows = await page.$$eval('.dep-row', (els) =>
+      els.map((e) => [e.querySelector('.dep-name')!.textContent, e.querySelector('.dep-version')!.textContent, e.querySelector('.dep-license')!.textContent]),
+    );
+    expect(rows).toHaveLength(12);
+    expect(rows[0]).toEqual(['PixiJS', pkg.dependencies['pixi.js'], 'MIT']);
+    expect(rows.find((r) => r[0] === 'CGAL')?.[2]).toBe('GPL-3.0-or-later');
+    expect(rows.some((r) => r[2] === 'MIT / Apache-2.0' || r[1] === 'unknown')).toBe(false);
+    await page.screenshot({ path: '/tmp/chrome-shots/dependencies.png' });
+    await context.close();
+  });
+});
+
+describe('example 1 calculated', () => {
+  test('3.356 W/m, the probe in the status bar, PNG export and every tab in both themes', async () => {
+    const { page, context } = await open();
+    await clickExample(page, '1. Insulated Wall Section');
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Loaded "Insulated Wall Section"');
+    expect(await calculateWith(page, 'cholesky')).toMatch(/^✓/);
+    const flow = await page.evaluate(() => window.__vandrel!.editor.results!.total_heat_flow);
+    expect(Math.abs(flow - 3.356) / 3.356).toBeLessThan(0.001);
+
+    await page.click('.tab-bar .tab[data-tab="results"]');
+    const canvas = (await page.locator('#main-canvas').boundingBox())!;
+    await page.mouse.move(canvas.x + 5, canvas.y + 5);
+    await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2, { steps: 3 });
+    await expect.poll(() => page.locator('#status-coords').innerText()).toMatch(/ mm {2}T: -?\d+\.\d{2} °C$/);
+
+    const download = page.waitForEvent('download');
+    await clickMenu(page, FILE, '#btn-export');
+    const file = await download;
+    expect(file.suggestedFilename()).toBe('vandra_export.png');
+    const png = await readFile((await file.path())!);
+    const check = await page.evaluate(async (base64) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${base64}`;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const ctx = c.getContext('2d')!;
+      ctx.drawImage(image, 0, 0);
+      const data = ctx.getImageData(0, 0, c.width, c.height).data;
+      let transparent = 0;
+      for (let i = 3; i < data.length; i += 4) if (data[i] !== 255) transparent++;
+      const main = document.getElementById('main-canvas') as HTMLCanvasElement;
+      // The middle of the insulation layer (x = 250 mm, y = 250 mm), in canvas pixels.
+      const editor = window.__vandrel!.editor;
+      const screen = editor.viewport.worldToScreen(250, 250);
+      const scale = c.width / main.clientWidth;
+      const at = (Math.round(screen.y * scale) * c.width + Math.round(screen.x * scale)) * 4;
+      return { transparent, size: [c.width, c.height], mid: [data[at], data[at + 1], data[at + 2]] };
+    }, png.toString('base64'));
+    expect(check.transparent).toBe(0);
+    // Inside the insulation the map shows a temperature colour, not the grey or white of an empty view.
+    const [r, g, b] = check.mid;
+    expect(Math.max(r, g, b) - Math.min(r, g, b)).toBeGreaterThan(60);
+
+    for (const theme of ['dark', 'light'] as const) {
+      await page.hover('.menu-bar > .menu-dropdown:nth-of-type(3) > .menu-trigger');
+      await page.hover('#btn-theme-menu');
+      await page.click(`#btn-theme-${theme}`);
+      await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+      for (const tab of ['geometry', 'materials', 'boundary', 'mesh', 'calculate', 'results', 'sheets']) {
+        await page.click(`.tab-bar .tab[data-tab="${tab}"]`);
+        await page.waitForTimeout(150);
+        await page.screenshot({ path: `/tmp/chrome-shots/${theme}-${tab}.png` });
+      }
+    }
+    await context.close();
+  });
+});
