@@ -168,7 +168,16 @@ export class MeshPanel {
     this.generateBtn.disabled = true;
     const replacements = this.editor.replacementCount;
     const request = previewMeshRequest(this.editor.project, this.thumbs);
-    this.getWorker().post(request, (reply) => {
+    let worker: SolverWorkerClient;
+    try {
+      worker = this.getWorker();
+    } catch (failure) {
+      // A page that may not start workers answers here, and the button stays usable.
+      this.statusEl.textContent = `⚠ ${failure instanceof Error ? failure.message : String(failure)}`;
+      this.generateBtn.disabled = false;
+      return;
+    }
+    worker.post(request, (reply) => {
       if (reply.type === 'mesh-progress') {
         this.statusEl.textContent = `⏳ ${reply.message}`;
         return;

@@ -9,7 +9,7 @@ import type { Group, PsiComponent, Results } from '../model/types';
 import { confirmAction } from '../shell/confirm';
 import { makeDiv, makeElement, makeInput, makeSpan } from '../shell/elements';
 import { translate } from '../shell/i18n';
-import { setStatus } from '../shell/status';
+import { failureText, setStatus } from '../shell/status';
 import { groupCardLines, groupSolvingText, runGroupSolve, startGroupSolve, withName } from './group-solve';
 import { newPsiComponent, parseGroupComponentNumber, removePsiComponent, updatePsiComponent, type PsiComponentPatch } from './psi';
 import './calc-panels.css';
@@ -86,11 +86,18 @@ export class GroupPanel {
     const replacements = this.editor.replacementCount;
     const current = () => this.editor.replacementCount === replacements;
     setStatus(this.statusEl, groupSolvingText(run));
-    const outcome = await runGroupSolve(
-      run,
-      { client: this.getWorker(), status: (text) => current() && setStatus(this.statusEl, text) },
-      this.editor.project.resultsDisplay.decimalPlaces,
-    );
+    let outcome: Awaited<ReturnType<typeof runGroupSolve>>;
+    try {
+      outcome = await runGroupSolve(
+        run,
+        { client: this.getWorker(), status: (text) => current() && setStatus(this.statusEl, text) },
+        this.editor.project.resultsDisplay.decimalPlaces,
+      );
+    } catch (failure) {
+      // A worker that cannot even be started.
+      if (current()) setStatus(this.statusEl, failureText(failure));
+      return;
+    }
     // After a replacement the group belongs to a project that is gone.
     if (!current()) return;
     if (outcome.ok) {

@@ -5,7 +5,8 @@
 import type { EditorApi } from '../editor/editor-api';
 import type { Results } from '../model/types';
 import { makeDiv, makeElement, makeSpan } from '../shell/elements';
-import { downloadBlob } from '../shell/browser-files';
+import { exportFile } from '../shell/menus/export-file';
+import { failureText, setStatus, statusElement } from '../shell/status';
 import { translate } from '../shell/i18n';
 import { comparisonRows } from './baseline-comparison';
 import { complianceIcon, complianceVerdict, runComplianceChecks, type ComplianceCheck } from './compliance';
@@ -17,9 +18,12 @@ import './calc-panels.css';
 
 export { resultsToCsv, formatResultsSummary, runComplianceChecks };
 
-/** The text as a file offered for download. */
-export function downloadCsv(fileName: string, text: string): void {
-  downloadBlob(fileName, new Blob([text], { type: RESULTS_CSV_TYPE }));
+/** The CSV through the desktop's save dialog, or as a browser download; a failed write is shown, not lost. */
+function exportCsv(text: string): void {
+  exportFile(text, RESULTS_CSV_FILE, 'CSV', ['csv'], RESULTS_CSV_TYPE).catch((failure: unknown) => {
+    const statusEl = statusElement();
+    if (statusEl) setStatus(statusEl, failureText(failure));
+  });
 }
 
 type LayerSwitch = 'showTempMap' | 'showIsotherms' | 'showMesh' | 'showFlux' | 'showTempProbe';
@@ -87,7 +91,7 @@ export class ResultsPanel {
           // A refused clipboard is not reported.
           navigator.clipboard?.writeText(formatResultsSummary(results, this.editor.project)).catch(() => {});
         }),
-        this.button(translate('results.exportCsv'), () => downloadCsv(RESULTS_CSV_FILE, resultsToCsv(results)), 'results-export-csv'),
+        this.button(translate('results.exportCsv'), () => exportCsv(resultsToCsv(results)), 'results-export-csv'),
       ),
     );
     this.renderCompliance();
