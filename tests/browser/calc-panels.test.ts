@@ -188,6 +188,7 @@ describe('calculation', () => {
       expect(rows['fRsi']).toBe(`${WALL_FRSI.toFixed(3)} ✅`);
       expect(rows['Rsi (interior)']).toBe(`${(1 / HI).toFixed(4)} m²K/W`);
       expect(rows['Rse (exterior)']).toBe(`${(1 / HE).toFixed(4)} m²K/W`);
+      expect(await page.textContent('#val-u-factor')).toBe(`${WALL_U.toFixed(4)} W/m²K`);
     }
     await shot(page, 'results-tab');
     await openTab(page, 'calculate');
