@@ -158,7 +158,6 @@ export class SelectTool implements Tool {
     const { host } = this;
     if (this.lastCyclePos && distancePx(host, p, this.lastCyclePos) > CYCLE_RADIUS_PX) this.clearCycle();
     host.overlapCount = regionsAt(host.project.regions, context.worldPos).length;
-    this.hoveredVertex = null;
     this.hoveredEdge = null;
     const selected = host.getSelectedRegions();
     this.hoveredVertex = vertexAt(selected, context.screenPos, host.viewport);
