@@ -17,8 +17,8 @@ type ActionEditor = Pick<
 const REFUSAL_KEYS: Readonly<Record<OpRefusal, string>> = {
   'missing-region': 'alert.selectRegionFirst',
   'not-merged': 'alert.notMergeResult',
-  'several-pieces': 'alert.severalPieces',
-  holes: 'alert.resultHasHole',
+  'several-pieces': 'regionOp.severalPieces',
+  holes: 'regionOp.resultHasHole',
 };
 
 /**
@@ -30,7 +30,7 @@ function attempt(operation: () => OpOutcome, say: (text: string) => void): void 
   try {
     outcome = operation();
   } catch (error) {
-    say(`${translate('alert.operationFailed')}\n${error instanceof Error ? error.message : String(error)}`);
+    say(`${translate('regionOp.failed')}\n${error instanceof Error ? error.message : String(error)}`);
     return;
   }
   if (!outcome.done) say(translate(REFUSAL_KEYS[outcome.reason]));

@@ -67,7 +67,7 @@ export function collectDependencies(root) {
       description: 'Constrained Delaunay triangulation with Ruppert refinement (the WebAssembly mesher)',
     },
     { name: 'WebKitGTK', version: pkgConfigVersion('webkit2gtk-4.1'), license: 'LGPL-2.1-or-later / BSD-2-Clause', description: 'Desktop app framework' },
-    // Dawn comes as a prebuilt library in this npm package; Dawn's own licence is BSD-3-Clause.
+    // Dawn comes as a prebuilt library in this npm package; its licence as the lock names it.
     npm('bun-webgpu-linux-x64', 'Dawn (bun-webgpu-linux-x64)', 'Native GPU compute (Vulkan/Metal/DX12)', 'BSD-3-Clause'),
     { name: 'nlohmann/json', version: pkgConfigVersion('nlohmann_json'), license: 'MIT', description: 'Serialization framework' },
   ];

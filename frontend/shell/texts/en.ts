@@ -144,9 +144,9 @@ export const en: Readonly<Record<string, string>> = {
   'alert.noOverlap': 'No overlapping region found. Draw regions that overlap, then use boolean operations.',
   'alert.selectMergedRegion': 'Select a merged region to unmerge.',
   'alert.notMergeResult': 'This region is not a merge result. Only merged regions can be unmerged.',
-  'alert.severalPieces': 'The result would fall into several pieces; nothing was changed.',
-  'alert.resultHasHole': 'The result would have a hole; nothing was changed.',
-  'alert.operationFailed': 'The region operation failed; nothing was changed.',
+  'regionOp.severalPieces': 'The result would fall into several pieces; nothing was changed.',
+  'regionOp.resultHasHole': 'The result would have a hole; nothing was changed.',
+  'regionOp.failed': 'The region operation failed; nothing was changed.',
 
   'panel.boundaryConditions': 'Boundary Conditions',
   'panel.properties': 'Properties',

@@ -144,9 +144,9 @@ export const pl: Readonly<Record<string, string>> = {
     'Nie znaleziono nakładającego się regionu. Narysuj nakładające się regiony, a następnie użyj operacji logicznych.',
   'alert.selectMergedRegion': 'Zaznacz scalony region do rozdzielenia.',
   'alert.notMergeResult': 'Ten region nie jest wynikiem scalenia. Tylko scalone regiony mogą być rozdzielone.',
-  'alert.severalPieces': 'Wynik rozpadłby się na kilka części; nic nie zmieniono.',
-  'alert.resultHasHole': 'Wynik miałby otwór; nic nie zmieniono.',
-  'alert.operationFailed': 'Operacja na regionach nie powiodła się; nic nie zmieniono.',
+  'regionOp.severalPieces': 'Wynik rozpadłby się na kilka części; nic nie zmieniono.',
+  'regionOp.resultHasHole': 'Wynik miałby otwór; nic nie zmieniono.',
+  'regionOp.failed': 'Operacja na regionach nie powiodła się; nic nie zmieniono.',
 
   'panel.boundaryConditions': 'Warunki brzegowe',
   'panel.properties': 'Właściwości',
