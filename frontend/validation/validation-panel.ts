@@ -101,10 +101,13 @@ export class ValidationPanel {
     const mark = footerSolverMark(report);
     container.replaceChildren(
       makeDiv(status.className, translate(status.key)),
-      makeElement('table', { class: 'validation-table' }, [
-        makeElement('thead', {}, [makeElement('tr', {}, head)]),
-        makeElement('tbody', {}, report.results.map((result) => this.renderRow(result))),
-      ]),
+      makeDiv(
+        'validation-table-wrap',
+        makeElement('table', { class: 'validation-table' }, [
+          makeElement('thead', {}, [makeElement('tr', {}, head)]),
+          makeElement('tbody', {}, report.results.map((result) => this.renderRow(result))),
+        ]),
+      ),
       makeDiv(
         'validation-footer',
         `${translate('validation.solverFooter')} `,
