@@ -25,6 +25,12 @@ export function isEditableTarget(target: EventTarget | null): boolean {
   return ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName) || el.isContentEditable === true;
 }
 
+export interface SheetEditorOptions {
+  /** Where key presses come from: the page's window by default, none in Node tests. */
+  window?: EventTarget | null;
+  autosave?: (project: Project) => void;
+}
+
 export class SheetEditor {
   readonly viewport = new Viewport();
   readonly renderer = new SheetRenderer();
@@ -48,16 +54,16 @@ export class SheetEditor {
   private readonly toolCallbacks: (() => void)[] = [];
   readonly ctx: CanvasRenderingContext2D | null;
 
-  /** `win` is where key presses come from: the page's window, or none in Node tests. */
   constructor(
     readonly canvas: HTMLCanvasElement,
     readonly editor: SheetHost,
-    win: EventTarget | null = globalThis.window ?? null,
+    options: SheetEditorOptions = {},
   ) {
     this.ctx = canvas.getContext('2d');
     this.activeId = editor.project.sheets[0]?.id ?? null;
-    this.autosave = new SheetAutosave(() => editor.project);
+    this.autosave = new SheetAutosave(() => editor.project, options.autosave);
     this.toolHandler = setSheetTool(this, 'select');
+    const win = options.window === undefined ? (globalThis.window ?? null) : options.window;
     canvas.addEventListener('mousedown', (e) => this.onMouseDown(e));
     canvas.addEventListener('dblclick', (e) => this.onDoubleClick(e));
     canvas.addEventListener('mousemove', (e) => this.onMouseMove(e));
