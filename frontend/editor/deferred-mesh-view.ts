@@ -1,10 +1,8 @@
 // The editor's GPU view, loaded when it starts: PixiJS then arrives in its own chunk after the
 // first paint, and the editor stays importable where PixiJS cannot load (Node has no navigator).
 
-import type { Point2D } from '../model/types';
-import type { MeshCorners } from '../results/mesh-layer';
+import type { MeshLayer } from '../results/mesh-layer';
 import type { MeshResultView } from '../results/mesh-result-view';
-import type { ViewTransform } from '../results/view-transform';
 import type { MeshView } from './editor-parts';
 
 export class DeferredMeshView implements MeshView {
@@ -30,26 +28,12 @@ export class DeferredMeshView implements MeshView {
     this.view?.resize(width, height);
   }
 
-  renderResults(
-    nodes: readonly Point2D[],
-    triangles: readonly MeshCorners[],
-    temperatures: ArrayLike<number>,
-    viewport: ViewTransform,
-    min: number,
-    max: number,
-    showMesh: boolean,
-  ): void {
-    this.view?.renderResults(nodes, triangles, temperatures, viewport, min, max, showMesh);
+  renderResults(...args: Parameters<MeshLayer['renderResults']>): void {
+    this.view?.renderResults(...args);
   }
 
-  renderMeshPreview(
-    nodes: readonly Point2D[],
-    triangles: readonly MeshCorners[],
-    viewport: ViewTransform,
-    triMinAngles: ArrayLike<number> | undefined,
-    showQuality: boolean,
-  ): void {
-    this.view?.renderMeshPreview(nodes, triangles, viewport, triMinAngles, showQuality);
+  renderMeshPreview(...args: Parameters<MeshLayer['renderMeshPreview']>): void {
+    this.view?.renderMeshPreview(...args);
   }
 
   clear(): void {

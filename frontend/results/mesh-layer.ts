@@ -1,5 +1,7 @@
 // The GPU-drawn layer under the model canvas as the frame renderer drives it.
-// `MeshResultView` is the real one; tests hand in fakes.
+// `MeshResultView` is the real one; tests hand in fakes. The frame renderer calls
+// it every frame: a call whose inputs (by identity), transform and canvas size
+// are those of the last call draws nothing.
 
 import type { Point2D } from '../model/types';
 import type { ViewTransform } from './view-transform';

@@ -5,19 +5,48 @@
 // The desktop host's content policy forbids 'unsafe-eval'; this swaps PixiJS's
 // generated shader and uniform code for precompiled paths. It must load first.
 import 'pixi.js/unsafe-eval';
-import { Application, CanvasSource, Graphics, Mesh, MeshGeometry, Texture, type SCALE_MODE } from 'pixi.js';
+import { Application, CanvasSource, Container, Mesh, MeshGeometry, Texture, type SCALE_MODE } from 'pixi.js';
 import type { Point2D } from '../model/types';
 import type { MeshCorners, MeshLayer } from './mesh-layer';
-import { gradientTexels, qualityTexels, qualityU, rampU } from './ramp-textures';
+import {
+  completeTriangles,
+  edgeIndices,
+  meshOrigin,
+  nodePositions,
+  placementOf,
+  qualityVertices,
+  rampUvs,
+  sameInputs,
+  samePlacement,
+  triangleIndices,
+  type Placement,
+} from './mesh-vertices';
+import { gradientTexels, qualityTexels } from './ramp-textures';
 import type { ViewTransform } from './view-transform';
 
+/**
+ * Vertices are built once per mesh in model millimetres and placed on screen by the transform of
+ * `content`, so a frame whose inputs, transform and canvas size are unchanged draws nothing at all,
+ * and a pan or zoom only moves `content`.
+ */
 export class MeshResultView implements MeshLayer {
   app: Application | null = null;
   initialized = false;
   currentMesh: Mesh | null = null;
-  wireframe: Graphics | null = null;
+  /** The mesh lines: one-pixel lines over the node vertices, as wide on screen at any zoom. */
+  wireframe: Mesh | null = null;
   gradientTexture: Texture | null = null;
   qualityTexture: Texture | null = null;
+  /** Holds the map and the wireframe; its transform is the view's. */
+  content: Container | null = null;
+
+  /** The inputs of what the stage now holds; null before anything was drawn. */
+  private shownInputs: readonly unknown[] | null = null;
+  /** Model point at the content's local (0, 0). */
+  private origin: Point2D = { x: 0, y: 0 };
+  private placement: Placement | null = null;
+  /** The canvas no longer shows the stage: set by every change, cleared by the render. */
+  private stale = true;
 
   /** Rejects when no WebGL context can be had; the view then stays uninitialised. */
   async init(parent: HTMLElement, width: number, height: number): Promise<void> {
@@ -42,8 +71,8 @@ export class MeshResultView implements MeshLayer {
     this.app = app;
     this.gradientTexture = texelTexture(gradientTexels(), 'linear');
     this.qualityTexture = texelTexture(qualityTexels(), 'nearest');
-    this.wireframe = new Graphics();
-    app.stage.addChild(this.wireframe);
+    this.content = new Container();
+    app.stage.addChild(this.content);
     this.initialized = true;
   }
 
@@ -55,6 +84,8 @@ export class MeshResultView implements MeshLayer {
   resize(width: number, height: number): void {
     if (!this.initialized) return;
     this.app!.renderer.resize(width, height);
+    // A resized drawing buffer starts out empty.
+    this.stale = true;
   }
 
   renderResults(
@@ -67,20 +98,18 @@ export class MeshResultView implements MeshLayer {
     showMesh: boolean,
   ): void {
     if (!this.initialized) return;
-    this.clearStage();
-    if (triangles.length === 0 || max - min === 0 || !Number.isFinite(max - min)) {
-      this.renderStage();
-      return;
+    const inputs = ['results', nodes, triangles, temperatures, min, max, showMesh];
+    if (!sameInputs(this.shownInputs, inputs)) {
+      this.replaceStage(inputs, nodes);
+      const drawn = completeTriangles(triangles, nodes.length);
+      if (drawn.length > 0 && max - min !== 0 && Number.isFinite(max - min)) {
+        const positions = nodePositions(nodes, this.origin);
+        const uvs = rampUvs(temperatures, nodes.length, min, max);
+        this.showMesh(new MeshGeometry({ positions, uvs, indices: triangleIndices(drawn) }), this.gradientTexture!, 1);
+        if (showMesh) this.drawWireframe(positions, drawn, 0xffffff, 0.15, 0.5);
+      }
     }
-    const positions = screenPositions(nodes, viewport);
-    const uvs = new Float32Array(nodes.length * 2);
-    for (let i = 0; i < nodes.length; i++) {
-      uvs[2 * i] = rampU(temperatures[i], min, max);
-      uvs[2 * i + 1] = 0.5;
-    }
-    this.showMesh(new MeshGeometry({ positions, uvs, indices: validIndices(triangles, nodes.length) }), this.gradientTexture!, 1);
-    if (showMesh) this.drawWireframe(nodes, triangles, viewport, 0xffffff, 0.15, 0.5);
-    this.renderStage();
+    this.renderStage(viewport);
   }
 
   renderMeshPreview(
@@ -91,41 +120,25 @@ export class MeshResultView implements MeshLayer {
     showQuality: boolean,
   ): void {
     if (!this.initialized) return;
-    this.clearStage();
-    if (triangles.length === 0) {
-      this.renderStage();
-      return;
+    const inputs = ['preview', nodes, triangles, triMinAngles, showQuality];
+    if (!sameInputs(this.shownInputs, inputs)) {
+      this.replaceStage(inputs, nodes);
+      const drawn = completeTriangles(triangles, nodes.length);
+      if (drawn.length > 0) {
+        if (showQuality && triMinAngles) {
+          this.showMesh(new MeshGeometry(qualityVertices(nodes, triangles, triMinAngles, this.origin)), this.qualityTexture!, 0.4);
+        }
+        this.drawWireframe(nodePositions(nodes, this.origin), drawn, 0x4488aa, 0.6, 0.5);
+      }
     }
-    if (showQuality && triMinAngles) {
-      // Three vertices of its own per triangle, so each takes one flat colour.
-      const positions = new Float32Array(triangles.length * 6);
-      const uvs = new Float32Array(triangles.length * 6);
-      const indices = new Uint32Array(triangles.length * 3);
-      triangles.forEach((tri, i) => {
-        const u = qualityU(triMinAngles[i]);
-        const corners = [nodes[tri.n0], nodes[tri.n1], nodes[tri.n2]];
-        // A triangle with a corner that is no node collapses to a point and stays invisible.
-        const complete = corners.every((p) => p !== undefined);
-        corners.forEach((p, corner) => {
-          const s = complete ? viewport.worldToScreen(p.x, p.y) : { x: 0, y: 0 };
-          const v = 3 * i + corner;
-          positions[2 * v] = s.x;
-          positions[2 * v + 1] = s.y;
-          uvs[2 * v] = u;
-          uvs[2 * v + 1] = 0.5;
-          indices[v] = v;
-        });
-      });
-      this.showMesh(new MeshGeometry({ positions, uvs, indices }), this.qualityTexture!, 0.4);
-    }
-    this.drawWireframe(nodes, triangles, viewport, 0x4488aa, 0.6, 0.5);
-    this.renderStage();
+    this.renderStage(viewport);
   }
 
   clear(): void {
     if (!this.initialized) return;
-    this.clearStage();
-    this.renderStage();
+    const inputs = ['clear'];
+    if (!sameInputs(this.shownInputs, inputs)) this.replaceStage(inputs, []);
+    if (this.stale) this.render();
   }
 
   destroy(): void {
@@ -135,44 +148,75 @@ export class MeshResultView implements MeshLayer {
     this.gradientTexture?.destroy(true);
     this.qualityTexture?.destroy(true);
     this.app = null;
-    this.wireframe = null;
+    this.content = null;
+    this.shownInputs = null;
+    this.placement = null;
+    this.stale = true;
     this.initialized = false;
   }
 
   clearStage(): void {
-    if (this.currentMesh) {
-      this.app!.stage.removeChild(this.currentMesh);
-      this.currentMesh.destroy({ children: false, texture: false });
-      this.currentMesh = null;
-    }
-    this.wireframe?.clear();
+    this.currentMesh = dropMesh(this.currentMesh);
+    this.wireframe = dropMesh(this.wireframe);
   }
 
-  drawWireframe(nodes: readonly Point2D[], triangles: readonly MeshCorners[], viewport: ViewTransform, color: number, alpha: number, width: number): void {
-    const g = this.wireframe!;
-    for (const tri of triangles) {
-      const a = nodes[tri.n0];
-      const b = nodes[tri.n1];
-      const c = nodes[tri.n2];
-      if (!a || !b || !c) continue;
-      const sa = viewport.worldToScreen(a.x, a.y);
-      const sb = viewport.worldToScreen(b.x, b.y);
-      const sc = viewport.worldToScreen(c.x, c.y);
-      g.moveTo(sa.x, sa.y).lineTo(sb.x, sb.y).lineTo(sc.x, sc.y).closePath();
-    }
-    g.stroke({ width, color, alpha });
+  /**
+   * The edges of each triangle as one-pixel lines in `color`. A one-pixel line at alpha × width
+   * covers its pixels as a `width`-pixel line at `alpha` does, so the look does not change.
+   */
+  drawWireframe(positions: Float32Array, triangles: readonly MeshCorners[], color: number, alpha: number, width: number): void {
+    const geometry = new MeshGeometry({ positions, indices: edgeIndices(triangles), topology: 'line-list' });
+    // Small meshes would otherwise join the batcher, which draws triangle lists only.
+    geometry.batchMode = 'no-batch';
+    const lines = new Mesh({ geometry, texture: Texture.WHITE });
+    lines.tint = color;
+    lines.alpha = alpha * Math.min(1, width);
+    this.content!.addChild(lines);
+    this.wireframe = lines;
+  }
+
+  private replaceStage(inputs: readonly unknown[], nodes: readonly Point2D[]): void {
+    this.clearStage();
+    this.shownInputs = inputs;
+    this.origin = meshOrigin(nodes);
+    this.placement = null;
+    this.stale = true;
   }
 
   private showMesh(geometry: MeshGeometry, texture: Texture, alpha: number): void {
     const mesh = new Mesh({ geometry, texture });
     mesh.alpha = alpha;
-    this.app!.stage.addChildAt(mesh, 0);
+    this.content!.addChildAt(mesh, 0);
     this.currentMesh = mesh;
   }
 
-  private renderStage(): void {
-    this.app!.render();
+  /** Moves the content to the view's transform and renders, when either changed. */
+  private renderStage(viewport: ViewTransform): void {
+    const placement = placementOf(viewport, this.origin);
+    if (!samePlacement(this.placement, placement)) {
+      this.content!.position.set(placement.x, placement.y);
+      this.content!.scale.set(placement.scaleX, placement.scaleY);
+      this.placement = placement;
+      this.stale = true;
+    }
+    if (this.stale) this.render();
   }
+
+  private render(): void {
+    this.app!.render();
+    this.stale = false;
+  }
+}
+
+/** Takes a mesh off the stage and frees its buffers; the shared textures stay. */
+function dropMesh(mesh: Mesh | null): null {
+  if (mesh) {
+    const geometry = mesh.geometry;
+    mesh.removeFromParent();
+    mesh.destroy({ children: false, texture: false });
+    geometry.destroy();
+  }
+  return null;
 }
 
 function texelTexture(bytes: Uint8ClampedArray, scaleMode: SCALE_MODE): Texture {
@@ -183,26 +227,3 @@ function texelTexture(bytes: Uint8ClampedArray, scaleMode: SCALE_MODE): Texture 
   return new Texture({ source: new CanvasSource({ resource: canvas, scaleMode }) });
 }
 
-function screenPositions(nodes: readonly Point2D[], viewport: ViewTransform): Float32Array {
-  const positions = new Float32Array(nodes.length * 2);
-  nodes.forEach((p, i) => {
-    const s = viewport.worldToScreen(p.x, p.y);
-    positions[2 * i] = s.x;
-    positions[2 * i + 1] = s.y;
-  });
-  return positions;
-}
-
-/** Triangles whose corners are all nodes: one index past the buffer would fail the whole draw. */
-function validIndices(triangles: readonly MeshCorners[], nodeCount: number): Uint32Array {
-  const ok = (n: number) => Number.isInteger(n) && n >= 0 && n < nodeCount;
-  const indices = new Uint32Array(triangles.length * 3);
-  let k = 0;
-  for (const t of triangles) {
-    if (!ok(t.n0) || !ok(t.n1) || !ok(t.n2)) continue;
-    indices[k++] = t.n0;
-    indices[k++] = t.n1;
-    indices[k++] = t.n2;
-  }
-  return k === indices.length ? indices : indices.slice(0, k);
-}
