@@ -190,6 +190,22 @@ describe('laying out a sheet', () => {
     expect(sheet.annotations).toHaveLength(6);
     expect(sheet.annotations[0].data).toMatchObject({ text: `${TEXT_LABEL} λ` });
   });
+
+  test('the colour picker records one undo step when a colour is chosen, none while it is dragged', async () => {
+    await page.waitForSelector('#ann-color');
+    const before = await undoDepth();
+    await page.evaluate(() => {
+      const picker = document.querySelector<HTMLInputElement>('#ann-color')!;
+      for (const value of ['#ff0000', '#00ff00', '#0000ff']) {
+        picker.value = value;
+        picker.dispatchEvent(new Event('input', { bubbles: true }));
+      }
+    });
+    expect(await undoDepth()).toBe(before);
+    await page.evaluate(() => document.querySelector('#ann-color')!.dispatchEvent(new Event('change', { bubbles: true })));
+    expect(await undoDepth()).toBe(before + 1);
+    expect((await activeSheet()).annotations[0].data).toMatchObject({ color: '#0000ff' });
+  });
 });
 
 describe('Export PDF', () => {
@@ -227,5 +243,24 @@ describe('Export PDF', () => {
       [841.89, 595.28],
       [841.89, 1190.55],
     ]);
+  });
+
+  test('in the grid view the tools get no input; the panel speaks Polish after the switch', async () => {
+    const count = async () => page.evaluate(() => window.__vandrel!.editor.project.sheets.map((s) => s.viewports.length + s.annotations.length));
+    const before = await count();
+    await tool('table');
+    const box = (await page.locator('#sheet-canvas').boundingBox())!;
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    expect(await count()).toEqual(before);
+
+    await page.click('.lang-btn[data-lang="pl"]');
+    await page.waitForSelector('#btn-add-sheet:text("+ Dodaj arkusz")');
+    expect(await page.innerText('#btn-view-mode')).toBe('📄 Pojedynczy widok');
+    await page.click('#btn-view-mode');
+    await page.click('.sheet-row-name >> text="Sheet 1"');
+    await page.waitForSelector('#btn-remove-titleblock');
+    expect(await page.innerText('#btn-remove-titleblock')).toBe('Usuń tabliczkę');
+    await shot('sheet-single-view-pl');
+    await page.click('.lang-btn[data-lang="en"]');
   });
 });
