@@ -162,6 +162,10 @@ describe('status bar and properties', () => {
     const { page, context } = await open();
     await loadRegions(page, ['A', 'B'], 10);
     expect(await page.locator('#status-overlap').innerText()).toBe('⚠ 1 overlapping region');
+    // Without results the position ends with the units; the probe comes only with results.
+    await page.mouse.move(600, 300);
+    await page.mouse.move(620, 310);
+    expect(await page.locator('#status-coords').innerText()).toMatch(/^X: -?\d+\.\d  Y: -?\d+\.\d mm$/);
     await loadRegions(page, ['A', 'B', 'C'], 10);
     expect(await page.locator('#status-overlap').innerText()).toBe('⚠ 2 overlapping regions');
     await page.evaluate(() => {

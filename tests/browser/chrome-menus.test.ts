@@ -129,6 +129,51 @@ describe('whole-project replacements', () => {
   });
 });
 
+describe('examples and formats', () => {
+  test('every example entry loads its model under its label', async () => {
+    const { page, context } = await open();
+    const labels = await page.$$eval('.example-file-btn', (els) => els.map((e) => e.textContent!));
+    expect(labels).toHaveLength(9);
+    for (const label of labels) {
+      await clickExample(page, label);
+      await expect.poll(() => page.locator('#status-message').innerText()).toMatch(new RegExp(`^Loaded "${label.replace(/^\d+\.\s*/, '').replace(/[()]/g, '\\$&')}"`));
+      expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.length)).toBeGreaterThan(0);
+    }
+    await context.close();
+  });
+
+  test('Import THMX replaces the project and its results; Import DXF appends on the active layer; Export THMX downloads', async () => {
+    const { page, context } = await open();
+    await staleState(page);
+    const thmx = await readFile('examples/sample-sill_CMA.thmx');
+    let chooser = page.waitForEvent('filechooser');
+    await clickMenu(page, FILE, '#btn-import-thmx');
+    await (await chooser).setFiles({ name: 'sill.thmx', mimeType: 'application/xml', buffer: thmx });
+    await expect.poll(() => page.evaluate(() => window.__vandrel!.editor.project.regions.length)).toBeGreaterThan(2);
+    expect(await editorState(page)).toMatchObject({ results: null, previewMesh: null, groupResults: [] });
+    await page.evaluate(() => window.__vandrel!.editor.undo());
+    expect((await editorState(page)).regions).not.toContain('A');
+
+    const count = await page.evaluate(() => window.__vandrel!.editor.project.regions.length);
+    const dxf = ['0', 'SECTION', '2', 'ENTITIES', '0', 'LWPOLYLINE', '8', '0', '90', '4', '70', '1', '10', '0', '20', '0', '10', '50', '20', '0', '10', '50', '20', '30', '10', '0', '20', '30', '0', 'LINE', '8', '0', '10', '0', '20', '0', '11', '9', '21', '9', '0', 'ENDSEC', '0', 'EOF'].join('\n');
+    chooser = page.waitForEvent('filechooser');
+    await clickMenu(page, FILE, '#btn-import-dxf');
+    await (await chooser).setFiles({ name: 'plan.dxf', mimeType: 'application/dxf', buffer: Buffer.from(dxf) });
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Imported 1 regions, 1 lines from DXF');
+    const added = await page.evaluate(() => {
+      const p = window.__vandrel!.editor.project;
+      return { count: p.regions.length, layer: p.regions.at(-1)!.layerId === p.activeLayerId };
+    });
+    expect(added).toEqual({ count: count + 1, layer: true });
+
+    const download = page.waitForEvent('download');
+    await clickMenu(page, FILE, '#btn-export-thmx');
+    expect((await download).suggestedFilename()).toBe('model.thmx');
+    expect(await page.locator('#status-message').innerText()).toBe('Exported model.thmx');
+    await context.close();
+  });
+});
+
 describe('geometry check and group import', () => {
   test('Check Geometry lists "A ↔ B (… mm²)" and switches to Geometry', async () => {
     const opened = await open();
