@@ -178,6 +178,19 @@ describe('sheet edits', () => {
     expect(t.se.selectedElementId).toBe(t.sheet().viewports[0].id);
   });
 
+  test('an Edit-menu undo of a paste drops the vanished copy from the selection and refreshes the sheets panel', () => {
+    const t = setUp(withViewportAndLabel);
+    t.se.selectedElementId = 'lbl';
+    t.key('d', { ctrlKey: true });
+    expect(t.se.selectedIds).toHaveLength(1);
+    expect(t.se.selectedElementId).not.toBe('lbl');
+    t.panel.mockClear();
+    t.editor.undo();
+    expect(t.sheet().annotations.map((a) => a.id)).toEqual(['lbl']);
+    expect(t.se.selectedIds).toEqual([]);
+    expect(t.panel).toHaveBeenCalled();
+  });
+
   test('the active sheet follows undo and whole-project replacement by id', () => {
     const t = setUp(withViewportAndLabel);
     t.drag([120, 100], [130, 100], 2);

@@ -63,6 +63,12 @@ export class SheetEditor {
     this.activeId = editor.project.sheets[0]?.id ?? null;
     this.autosave = new SheetAutosave(() => editor.project, options.autosave);
     this.toolHandler = setSheetTool(this, 'select');
+    // Undo, redo and replaced projects change the sheets behind the panel's back.
+    editor.onChange?.(() => {
+      if (!this.visible) return;
+      this.dropVanishedSelection();
+      this.notifyChange();
+    });
     const win = options.window === undefined ? (globalThis.window ?? null) : options.window;
     canvas.addEventListener('mousedown', (e) => this.onMouseDown(e));
     canvas.addEventListener('dblclick', (e) => this.onDoubleClick(e));
@@ -122,6 +128,16 @@ export class SheetEditor {
 
   isSelected(id: string): boolean {
     return this.selectedIds.includes(id);
+  }
+
+  /** Forgets selected ids the active sheet no longer holds. */
+  dropVanishedSelection(): void {
+    const sheet = this.activeSheet;
+    const present = new Set([...(sheet?.viewports ?? []), ...(sheet?.annotations ?? [])].map((e) => e.id));
+    const kept = this.selectedIds.filter((id) => present.has(id));
+    if (kept.length === this.selectedIds.length) return;
+    this.selectedIds = kept;
+    this.fireSelection();
   }
 
   getSelectedViewport(): SheetViewport | null {

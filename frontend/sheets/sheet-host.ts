@@ -11,6 +11,8 @@ export interface SheetHost extends RasterSource {
   /** One step of a drag; the steps enter the history as one entry at `commitDrag`. */
   recordDragStep(recipe: ProjectRecipe): void;
   readonly undoRedo: { commitDrag(): boolean };
+  /** The editor's change notification: undo, redo, replaced projects, new results. */
+  onChange?(callback: () => void): void;
 }
 
 /** The delay the model edits' autosave waits, so a burst of edits is written once. */

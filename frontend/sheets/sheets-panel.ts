@@ -6,7 +6,7 @@ import { getSheetPaperSize } from '../model/defaults';
 import type { SheetAnnotation, SheetViewport, TitleBlock } from '../model/types';
 import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan } from '../shell/elements';
 import { translate } from '../shell/i18n';
-import { defaultTitleBlock, moveSheet, newNamedSheet, parseCustomScale, parseFontSize, presetFor, SCALE_PRESETS } from './sheet-edits';
+import { defaultTitleBlock, moveSheet, newNamedSheet, parseCustomScale, parseFontSize, presetFor, removeElements, SCALE_PRESETS } from './sheet-edits';
 import type { SheetEditor } from './sheet-editor';
 import './sheets-panel.css';
 
@@ -80,10 +80,7 @@ export class SheetsPanel {
         button('btn-delete-element', translate('sheet.deleteSelected'), true, () => {
           const id = se.selectedElementId;
           if (id === null) return;
-          se.updateSheet((s) => {
-            s.viewports = s.viewports.filter((v) => v.id !== id);
-            s.annotations = s.annotations.filter((a) => a.id !== id);
-          }, false);
+          se.updateSheet((s) => removeElements(s, new Set([id])), false);
           se.selectedElementId = null;
           se.notifyChange();
         }),
