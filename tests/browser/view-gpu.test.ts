@@ -143,3 +143,130 @@ test('the editor draws the Results view over the GPU map and the Mesh view in qu
   expect(messages.filter((m) => m.startsWith('pageerror') || m.includes('PixiJS init failed'))).toEqual([]);
   await page.close();
 });
+
+test('frames of the editor: an unchanged one draws nothing, a pan or zoom moves only the transform, a new range rebuilds', async () => {
+  const { page, messages } = await openViewPage(session, bundle, 640, 400);
+  const seen = await runInPage(
+    page,
+    async ({ project, results }: Pick<SolvedCase, 'project' | 'results'>) => {
+      const canvas = document.getElementById('main-canvas') as HTMLCanvasElement;
+      const view = new vandrelView.MeshResultView();
+      // The loop stays idle: each frame is drawn here by hand.
+      const editor = new vandrelView.Editor(canvas, project, { meshView: view, requestFrame: () => {} });
+      for (let i = 0; i < 50 && !view.initialized; i++) await new Promise((done) => setTimeout(done, 20));
+      editor.viewport.zoomToFit(project.regions);
+      editor.results = results;
+      editor.activeTab = 'results';
+      let renders = 0;
+      const render = view.app!.render.bind(view.app!);
+      view.app!.render = (...args: Parameters<typeof render>) => {
+        renders++;
+        render(...args);
+      };
+      const copy = document.createElement('canvas');
+      const snapshot = () => {
+        copy.width = view.canvas!.width;
+        copy.height = view.canvas!.height;
+        const ctx = copy.getContext('2d')!;
+        ctx.drawImage(view.canvas!, 0, 0);
+        return ctx.getImageData(0, 0, copy.width, copy.height).data;
+      };
+      /** Largest channel difference of `after` at (x + dx, y + dy) against `before` at (x, y), over the inner canvas. */
+      const shiftedDifference = (before: Uint8ClampedArray, after: Uint8ClampedArray, dx: number, dy: number) => {
+        let worst = 0;
+        for (let y = 60; y < copy.height - 60; y += 3) {
+          for (let x = 60; x < copy.width - 60; x += 3) {
+            for (let c = 0; c < 4; c++) worst = Math.max(worst, Math.abs(after[4 * ((y + dy) * copy.width + x + dx) + c] - before[4 * (y * copy.width + x) + c]));
+          }
+        }
+        return worst;
+      };
+      const frame = () => editor.renderer.renderFrame();
+      const state = () => ({ renders, mesh: view.currentMesh, geometry: view.currentMesh?.geometry, lines: view.wireframe, x: view.content!.x, y: view.content!.y, scale: view.content!.scale.x });
+
+      frame();
+      const first = state();
+      const firstImage = snapshot();
+      frame();
+      frame();
+      const still = state();
+      editor.viewport.pan(40, -25);
+      frame();
+      const panned = state();
+      const pannedImage = snapshot();
+      editor.viewport.zoomAt(320, 200, 1.25);
+      frame();
+      const zoomed = state();
+      view.resize(640, 400);
+      frame();
+      const resized = state();
+      editor.updateProject((p) => {
+        p.resultsDisplay.colorScale = 'manual';
+        p.resultsDisplay.minTemp = 5;
+        p.resultsDisplay.maxTemp = 15;
+      });
+      frame();
+      const ranged = state();
+      editor.activeTab = 'geometry';
+      frame();
+      frame();
+      const cleared = state();
+      return {
+        renders: [first, still, panned, zoomed, resized, ranged, cleared].map((s) => s.renders),
+        stillKept: still.mesh === first.mesh && still.lines === first.lines,
+        panKept: panned.mesh === first.mesh && panned.geometry === first.geometry && panned.lines === first.lines,
+        panMoved: [panned.x - first.x, panned.y - first.y, panned.scale - first.scale],
+        panImage: shiftedDifference(firstImage, pannedImage, 40, -25),
+        zoomKept: zoomed.geometry === first.geometry && zoomed.lines === first.lines,
+        zoomScale: zoomed.scale / first.scale,
+        rangeRebuilt: ranged.mesh !== first.mesh && ranged.mesh !== null,
+        clearedEmpty: cleared.mesh === null && cleared.lines === null,
+      };
+    },
+    { project: scene.project, results: scene.results },
+  );
+  // first, two unchanged, pan, zoom, resize, new range, two cleared frames
+  expect(seen.renders).toEqual([1, 1, 2, 3, 4, 5, 6]);
+  expect(seen.stillKept).toBe(true);
+  expect(seen.panKept).toBe(true);
+  expect(seen.panMoved[0]).toBeCloseTo(40, 6);
+  expect(seen.panMoved[1]).toBeCloseTo(-25, 6);
+  expect(seen.panMoved[2]).toBe(0);
+  // The picture itself moved with the pan: the map and its lines, pixel for pixel.
+  expect(seen.panImage).toBeLessThanOrEqual(2);
+  expect(seen.zoomKept).toBe(true);
+  expect(seen.zoomScale).toBeCloseTo(1.25, 9);
+  expect(seen.rangeRebuilt).toBe(true);
+  expect(seen.clearedEmpty).toBe(true);
+  expect(messages.filter((m) => m.startsWith('pageerror'))).toEqual([]);
+  await page.close();
+});
+
+test('mesh lines keep the coverage of a half-pixel line at their alpha, at any zoom', async () => {
+  const { page } = await openViewPage(session, bundle, 300, 160);
+  const sums = await runInPage(page, async () => {
+    const host = document.getElementById('host')!;
+    const view = new vandrelView.MeshResultView();
+    await view.init(host, 300, 160);
+    const scaled = (zoom: number) => ({ zoom, width: 300, height: 160, worldToScreen: (x: number, y: number) => ({ x: x * zoom, y: y * zoom }), screenToWorld: (x: number, y: number) => ({ x: x / zoom, y: y / zoom }) });
+    const nodes = [{ x: 10, y: 10 }, { x: 60, y: 10 }, { x: 10, y: 35 }];
+    const copy = document.createElement('canvas');
+    copy.width = 300;
+    copy.height = 160;
+    const ctx = copy.getContext('2d')!;
+    /** Alpha summed across the bottom edge (down a column) and across the left edge (along a row), in units of full coverage. */
+    const across = (zoom: number) => {
+      view.renderMeshPreview(nodes, [{ n0: 0, n1: 1, n2: 2 }], scaled(zoom), undefined, false);
+      ctx.clearRect(0, 0, 300, 160);
+      ctx.drawImage(view.canvas!, 0, 0);
+      const column = ctx.getImageData(30 * zoom, 10 * zoom - 5, 1, 10).data.filter((_, k) => k % 4 === 3);
+      const row = ctx.getImageData(10 * zoom - 5, 20 * zoom, 10, 1).data.filter((_, k) => k % 4 === 3);
+      const sum = (values: Uint8ClampedArray) => values.reduce((a, b) => a + b, 0) / 255;
+      return [sum(column), sum(row)];
+    };
+    return [...across(1), ...across(4)];
+  }, null);
+  // 0.5 px wide at alpha 0.6 covers 0.3 of a pixel per pixel of length.
+  for (const sum of sums) expect(Math.abs(sum - 0.3), `sums ${sums}`).toBeLessThanOrEqual(0.05);
+  await page.close();
+});
