@@ -29,6 +29,8 @@ export class PsiEditor {
   ) {
     this.arrow = makeSpan('collapse-arrow', '▾');
     const header = makeDiv('panel-title settings-collapsible', 'ψ-value Components ', this.arrow);
+    // Folded here; the shell's generic fold leaves it alone.
+    header.dataset.fold = 'own';
     this.body = makeDiv('settings-body psi-editor-body');
     header.addEventListener('click', () => {
       const folded = this.body.style.display !== 'none';

@@ -19,6 +19,8 @@ export class ResultsSettingsBlock {
   ) {
     const arrow = makeSpan('collapse-arrow', '▾');
     const header = makeDiv('panel-title settings-collapsible', `⚙ ${translate('results.settings')} `, arrow);
+    // Folded here; the shell's generic fold leaves it alone.
+    header.dataset.fold = 'own';
     this.body = makeDiv('settings-body results-settings');
     header.addEventListener('click', () => {
       const folded = this.body.style.display !== 'none';

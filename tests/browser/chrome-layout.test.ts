@@ -57,6 +57,35 @@ describe('tabs and panels', () => {
   });
 });
 
+describe('collapsible headings', () => {
+  test('each heading on every tab folds and unfolds its body exactly once per click', async () => {
+    const { page, context } = await open();
+    const tabs = ['geometry', 'materials', 'boundary', 'mesh', 'calculate', 'results', 'sheets'];
+    let checked = 0;
+    for (const tab of tabs) {
+      await page.click(`.tab-bar .tab[data-tab="${tab}"]`);
+      const headings = page.locator(`.tab-container[data-tab="${tab}"] .settings-collapsible`);
+      for (let i = 0; i < (await headings.count()); i++) {
+        const heading = headings.nth(i);
+        const bodyShown = () => heading.evaluate((h) => getComputedStyle(h.nextElementSibling as HTMLElement).display !== 'none');
+        const before = await bodyShown();
+        await heading.click();
+        expect(await bodyShown()).toBe(!before);
+        await heading.click();
+        expect(await bodyShown()).toBe(before);
+        checked++;
+      }
+    }
+    expect(checked).toBeGreaterThan(2);
+    // The shell's own heading shows its state in the arrow.
+    await page.click('.tab-bar .tab[data-tab="geometry"]');
+    await page.click('.geometry-settings-panel .settings-collapsible');
+    expect(await page.locator('.geometry-settings-panel .collapse-arrow').innerText()).toBe('▸');
+    expect(await page.locator('#geo-grid-size').isVisible()).toBe(false);
+    await context.close();
+  });
+});
+
 describe('tool strip and right panel', () => {
   test('tooltips end with the letter; expanded strip and collapsed panel survive a reload', async () => {
     const { page, context } = await open();
