@@ -1,6 +1,6 @@
 // The report-sheet editor on `sheet-canvas`: active sheet (held by id), selection, clipboard,
 // single and grid views, pan and zoom, snapping, viewport edit mode, keys and the frame loop.
-// Pointer input reaches the active tool (sheet-tools.ts) only in the single view.
+// Pointer and key input is sheet-input.ts's.
 
 import type { Draft } from 'immer';
 import { Viewport } from '../editor/viewport';
@@ -8,7 +8,8 @@ import { getSheetPaperSize } from '../model/defaults';
 import type { Point2D, Project, Sheet, SheetAnnotation, SheetViewport } from '../model/types';
 import { copyElements, findSheet, pasteElements, removeElements, type SheetClipboard } from './sheet-edits';
 import { nearestSnap, snapCandidates } from './sheet-hit';
-import { fitBox, gridExtent, gridLayout, hitTestGrid, type GridLayout, type ViewFit } from './sheet-layout';
+import { fitBox, gridExtent, gridLayout, type GridLayout, type ViewFit } from './sheet-layout';
+import { attachSheetInput } from './sheet-input';
 import { renderEditOverlay, renderGridFrame } from './sheet-overlays';
 import { SheetAutosave, type SheetHost } from './sheet-host';
 import { SheetRenderer } from './sheet-renderer';
@@ -17,13 +18,6 @@ import { setSheetTool, type SheetTool, type ToolContext } from './sheet-tools';
 export type SheetViewMode = 'single' | 'grid';
 
 const SNAP_RADIUS_PX = 5;
-
-/** Key presses aimed at a field belong to the field (Backspace edits text, Ctrl+C copies it). */
-export function isEditableTarget(target: EventTarget | null): boolean {
-  const el = target as HTMLElement | null;
-  if (!el || typeof el.tagName !== 'string') return false;
-  return ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName) || el.isContentEditable === true;
-}
 
 export interface SheetEditorOptions {
   /** Where key presses come from: the page's window by default, none in Node tests. */
@@ -43,11 +37,7 @@ export class SheetEditor {
   visible = false;
   private activeId: string | null;
   private mode: SheetViewMode = 'single';
-  private panning = false;
-  private lastPointer = { x: 0, y: 0 };
-  private spaceHeld = false;
   private editViewportId: string | null = null;
-  private contentDragging = false;
   private frameRequest: number | null = null;
   private readonly changeCallbacks: (() => void)[] = [];
   private readonly selectionCallbacks: (() => void)[] = [];
@@ -70,18 +60,7 @@ export class SheetEditor {
       this.notifyChange();
     });
     const win = options.window === undefined ? (globalThis.window ?? null) : options.window;
-    canvas.addEventListener('mousedown', (e) => this.onMouseDown(e));
-    canvas.addEventListener('dblclick', (e) => this.onDoubleClick(e));
-    canvas.addEventListener('mousemove', (e) => this.onMouseMove(e));
-    canvas.addEventListener('mouseup', (e) => this.onMouseUp(e));
-    canvas.addEventListener('wheel', (e) => this.onWheel(e), { passive: false });
-    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-    win?.addEventListener('keydown', (e) => this.onKeyDown(e as KeyboardEvent));
-    win?.addEventListener('keyup', (e) => {
-      if ((e as KeyboardEvent).key === ' ') this.spaceHeld = false;
-    });
-    // A Space released in another window never reports here.
-    win?.addEventListener('blur', () => (this.spaceHeld = false));
+    attachSheetInput(this, win);
   }
 
   // ---- Active sheet and selection ----
@@ -327,133 +306,30 @@ export class SheetEditor {
     return { sheetPos, snappedPos: snap.point, screenPos, shiftKey: e.shiftKey, didSnap: snap.didSnap };
   }
 
-  // ---- Pointer ----
+  // ---- Viewport edit mode ----
 
-  private onMouseDown(e: MouseEvent): void {
-    this.lastPointer = { x: e.clientX, y: e.clientY };
-    if (e.button === 1 || (e.button === 0 && this.spaceHeld)) {
-      this.panning = true;
-      e.preventDefault();
-      return;
-    }
-    if (this.mode === 'grid') return;
-    if (this.editViewportId !== null && e.button === 0) {
-      this.contentDragging = true;
-      this.canvas.style.cursor = 'grabbing';
-      return;
-    }
-    if (e.button === 0) this.toolHandler.onMouseDown?.(this.getToolContext(e));
+  get editedViewportId(): string | null {
+    return this.editViewportId;
   }
 
-  private onMouseMove(e: MouseEvent): void {
-    const dx = e.clientX - this.lastPointer.x;
-    const dy = e.clientY - this.lastPointer.y;
-    this.lastPointer = { x: e.clientX, y: e.clientY };
-    if (this.panning) {
-      this.viewport.offsetX -= dx / this.viewport.zoom;
-      this.viewport.offsetY += dy / this.viewport.zoom;
-      return;
-    }
-    if (this.contentDragging) {
-      this.dragContent(dx, dy);
-      return;
-    }
-    if (this.mode === 'grid') return;
-    this.toolHandler.onMouseMove?.(this.getToolContext(e));
-  }
-
-  private dragContent(dx: number, dy: number): void {
-    const id = this.editViewportId;
-    this.dragSheet((sheet) => {
-      const vp = sheet.viewports.find((v) => v.id === id);
-      // The reader refuses scales <= 0; the guard keeps a drag from writing NaN all the same.
-      if (!vp || !(vp.modelScale > 0)) return;
-      const perPixel = 1 / (this.viewport.zoom * vp.modelScale);
-      vp.modelCenter.x -= dx * perPixel;
-      vp.modelCenter.y += dy * perPixel;
-    });
-  }
-
-  private onMouseUp(e: MouseEvent): void {
-    if (this.panning && (e.button === 0 || e.button === 1)) {
-      this.panning = false;
-      return;
-    }
-    if (this.contentDragging) {
-      this.contentDragging = false;
-      this.canvas.style.cursor = this.editViewportId !== null ? 'grab' : '';
-      this.commitDrag();
-      return;
-    }
-    if (this.mode === 'grid') return;
-    this.toolHandler.onMouseUp?.(this.getToolContext(e));
-  }
-
-  private onWheel(e: WheelEvent): void {
-    e.preventDefault();
-    const rect = this.canvas.getBoundingClientRect();
-    this.viewport.zoomAt(e.clientX - rect.left, e.clientY - rect.top, e.deltaY < 0 ? 1.1 : 1 / 1.1);
-  }
-
-  private onDoubleClick(e: MouseEvent): void {
-    const rect = this.canvas.getBoundingClientRect();
-    const p = this.screenToSheet(e.clientX - rect.left, e.clientY - rect.top);
-    if (this.mode === 'grid') {
-      const index = hitTestGrid(this.getGridLayout(), p.x, p.y);
-      const sheet = this.editor.project.sheets[index];
-      if (!sheet) return;
-      this.activeId = sheet.id;
-      this.viewMode = 'single';
-      this.fireSelection();
-      this.notifyChange();
-      return;
-    }
-    const sheet = this.activeSheet;
-    if (!sheet) return;
-    const inside = (v: SheetViewport): boolean => p.x >= v.x && p.x <= v.x + v.width && p.y >= v.y && p.y <= v.y + v.height;
-    if (this.editViewportId !== null) {
-      const edited = sheet.viewports.find((v) => v.id === this.editViewportId);
-      if (!edited || !inside(edited)) this.exitViewportEditMode();
-      return;
-    }
-    const vp = [...sheet.viewports].reverse().find(inside);
-    if (vp) {
-      this.editViewportId = vp.id;
-      this.canvas.style.cursor = 'grab';
-      this.notifyChange();
-    }
+  enterViewportEditMode(id: string): void {
+    this.editViewportId = id;
+    this.canvas.style.cursor = 'grab';
+    this.notifyChange();
   }
 
   exitViewportEditMode(): void {
     this.editViewportId = null;
-    this.contentDragging = false;
     this.canvas.style.cursor = '';
     this.notifyChange();
   }
 
-  // ---- Keys ----
-
-  private onKeyDown(e: KeyboardEvent): void {
-    if (!this.visible || !this.activeSheet || isEditableTarget(e.target)) return;
-    const ctrl = e.ctrlKey || e.metaKey;
-    const key = e.key.toLowerCase();
-    if (e.key === ' ') {
-      this.spaceHeld = true;
-      e.preventDefault();
-    } else if (e.key === 'Escape') {
-      if (this.editViewportId !== null) this.exitViewportEditMode();
-      else {
-        this.setSheetTool('select');
-        for (const cb of this.toolCallbacks) cb();
-      }
-    } else if (ctrl && (key === 'c' || key === 'v' || key === 'd')) {
-      e.preventDefault();
-      if (key !== 'v') this.copySelected();
-      if (key !== 'c') this.pasteClipboard();
-    } else if ((e.key === 'Delete' || e.key === 'Backspace') && this.selectedIds.length > 0) {
-      e.preventDefault();
-      this.deleteSelected();
-    }
+  /** Double-click in the grid view: that sheet, alone and fitted. */
+  openSheet(id: string): void {
+    this.activeId = id;
+    this.viewMode = 'single';
+    this.fireSelection();
+    this.notifyChange();
   }
 
   // ---- Notification ----
@@ -475,7 +351,11 @@ export class SheetEditor {
     this.toolCallbacks.push(cb);
   }
 
-  private fireSelection(): void {
+  fireSelection(): void {
     for (const cb of this.selectionCallbacks) cb();
+  }
+
+  fireToolChange(): void {
+    for (const cb of this.toolCallbacks) cb();
   }
 }
