@@ -144,14 +144,14 @@ describe('save and new', () => {
     await context.close();
   });
 
-  test('entries with no action yet are disabled', async () => {
+  test('every entry has its action and is enabled', async () => {
     const { page, context } = await open();
     const states = await page.evaluate(() =>
       Object.fromEntries(['btn-new', 'btn-load', 'btn-save', 'btn-save-as', 'btn-view-settings', 'btn-shortcuts', 'btn-import-dwg'].map((id) => [id, (document.getElementById(id) as HTMLButtonElement).disabled])),
     );
     expect(states).toEqual({
       'btn-new': false, 'btn-load': false, 'btn-save': false, 'btn-save-as': false,
-      'btn-view-settings': false, 'btn-shortcuts': false, 'btn-import-dwg': true,
+      'btn-view-settings': false, 'btn-shortcuts': false, 'btn-import-dwg': false,
     });
     await context.close();
   });
