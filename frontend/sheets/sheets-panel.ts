@@ -75,7 +75,8 @@ export class SheetsPanel {
     if (vp) parts.push(this.viewportPanel(vp));
     else if (ann) parts.push(this.annotationPanel(ann));
     parts.push(this.titleBlockPanel(), this.sheetListPanel());
-    if (se.selectedElementId !== null) {
+    // Only an element of this sheet: a selection left on another sheet has nothing to delete here.
+    if (vp || ann) {
       parts.push(
         button('btn-delete-element', translate('sheet.deleteSelected'), true, () => {
           const id = se.selectedElementId;

@@ -229,6 +229,8 @@ describe('Export PDF', () => {
 
   test('grid view with a second, A3 portrait sheet: all sheets, each page its own size', async () => {
     await page.click('#btn-add-sheet');
+    // The selection left on the first sheet has nothing to delete on the new one.
+    expect(await page.locator('#btn-delete-element').count()).toBe(0);
     await page.selectOption('#sheet-paper-size', 'A3');
     await page.selectOption('#sheet-orientation', 'portrait');
     await page.click('#btn-view-mode');
