@@ -174,6 +174,35 @@ describe('examples and formats', () => {
   });
 });
 
+describe('edit and view entries', () => {
+  test('Delete Selected removes only the first selected region; Undo, Redo and Toggle Grid are recorded', async () => {
+    const opened = await open();
+    const { page, context } = opened;
+    await page.evaluate((p) => {
+      const editor = window.__vandrel!.editor;
+      editor.replaceProject(p);
+      editor.selectRegion('r2');
+      editor.addToSelection('r3');
+    }, projectWithRegions('A', 'B', 'C'));
+    const names = () => page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.name));
+    await clickMenu(page, EDIT, '#btn-delete');
+    expect(await names()).toEqual(['A', 'C']);
+    await clickMenu(page, EDIT, '#btn-undo');
+    expect(await names()).toEqual(['A', 'B', 'C']);
+    await clickMenu(page, EDIT, '#btn-redo');
+    expect(await names()).toEqual(['A', 'C']);
+    const grid = () => page.evaluate(() => window.__vandrel!.editor.project.grid.visible);
+    await clickMenu(page, 3, '#btn-toggle-grid');
+    expect(await grid()).toBe(false);
+    await clickMenu(page, EDIT, '#btn-undo');
+    expect([await grid(), await names()]).toEqual([true, ['A', 'C']]);
+    await clickMenu(page, EDIT, '#btn-check-geometry');
+    await expect.poll(() => opened.dialogs.map((d) => d.message)).toEqual(['✓ Geometry check passed — no overlapping regions found.']);
+    expect(await page.locator('#status-message').innerText()).toBe('✓ No overlapping regions found');
+    await context.close();
+  });
+});
+
 describe('geometry check and group import', () => {
   test('Check Geometry lists "A ↔ B (… mm²)" and switches to Geometry', async () => {
     const opened = await open();
