@@ -1,18 +1,26 @@
-// The application as the page shell's end-to-end test runs it: the
-// production start-up and the shipping page, with every native dialog
-// answered from a JSON list (see the scripted dialog backend).
+// The application as the host's end-to-end scripts run it: the production
+// start-up and the shipping page, with every native dialog and every
+// download's save dialog answered from a JSON list (see the scripted dialog
+// backend). With a second argument, a folder, the page probe serves there.
 #include <iostream>
 #include <memory>
 
 #include "lib/run_app.h"
+#include "page_probe.h"
 #include "services/dialog_backend_override.h"
 #include "services/tests/scripted_dialog_backend.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: " << argv[0] << " <dialog answers.json>\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: " << argv[0] << " <dialog answers.json> [probe folder]\n";
     return 2;
   }
-  vandrel::services::override_dialog_backend(std::make_shared<vandrel::services::ScriptedDialogBackend>(argv[1]));
-  vandrel::start_app({});
+  auto dialogs = std::make_shared<vandrel::services::ScriptedDialogBackend>(argv[1]);
+  vandrel::services::override_dialog_backend(dialogs);
+  if (argc == 3) vandrel::testing::start_page_probe(argv[2]);
+  vandrel::StartupOptions options;
+  options.download_chooser = [dialogs](vandrel::Window*, const std::string& suggested, auto done) {
+    dialogs->choose_download(suggested, std::move(done));
+  };
+  vandrel::start_app(std::move(options));
 }

@@ -60,4 +60,12 @@ void ScriptedDialogBackend::show_message(const MessageDialogRequest& request, Wi
   later([done = std::move(done), ok] { done(ok); });
 }
 
+void ScriptedDialogBackend::choose_download(const std::string& suggested_name,
+                                            std::function<void(std::optional<std::string>)> done) {
+  const json answer = next("download", suggested_name);
+  std::optional<std::string> path;
+  if (answer.is_string()) path = answer.get<std::string>();
+  later([done = std::move(done), path = std::move(path)]() mutable { done(std::move(path)); });
+}
+
 }  // namespace vandrel::services

@@ -1,7 +1,8 @@
 // Answers the host's dialogs from a JSON list, in order, for end-to-end tests:
 // a path or a list of paths for an open or save dialog, null for a cancel,
-// true or false for ask and confirm. Message dialogs take no answer. Each
-// dialog is written to standard error as "scripted dialog: <kind> <title>".
+// true or false for ask and confirm, a path or null for a download. Message
+// dialogs take no answer. Each dialog is written to standard error as
+// "scripted dialog: <kind> <title>".
 #pragma once
 
 #include <deque>
@@ -20,6 +21,9 @@ class ScriptedDialogBackend final : public DialogBackend {
 
   void choose_files(const FileDialogRequest& request, Window& window, FilesChosen done) override;
   void show_message(const MessageDialogRequest& request, Window& window, Answered done) override;
+  // The save dialog of a page download (jsPDF's save, a blob link): the next
+  // answer, from the main loop like the others; nullopt cancels.
+  void choose_download(const std::string& suggested_name, std::function<void(std::optional<std::string>)> done);
 
  private:
   nlohmann::json next(const char* kind, const std::string& title);
