@@ -2,7 +2,7 @@
 // buttons while the Sheets tab is shown, and the toggle that shows labels.
 import type { EditorApi } from '../editor/editor-api';
 import { makeElement, makeSpan } from './elements';
-import { translate } from './i18n';
+import { LANGUAGE_EVENT, translate } from './i18n';
 import { loadPanelState, updatePanelState } from './panel-state';
 import { runRegionAction, type RegionAction } from './region-actions';
 import './chrome.css';
@@ -122,7 +122,11 @@ export function setupToolStrip(
     toggle.textContent = expanded ? '«' : '»';
   };
   showExpanded(loadPanelState().leftExpanded);
-  toggle.title = translate('toolbar.toggleStrip');
+  const titleToggle = (): void => {
+    toggle.title = translate('toolbar.toggleStrip');
+  };
+  titleToggle();
+  document.addEventListener(LANGUAGE_EVENT, titleToggle);
   toggle.addEventListener('click', () => {
     const expanded = !strip.classList.contains('expanded');
     showExpanded(expanded);
