@@ -143,7 +143,8 @@ describe('examples and formats', () => {
   });
 
   test('Import THMX replaces the project and its results; Import DXF appends on the active layer; Export THMX downloads', async () => {
-    const { page, context } = await open();
+    const opened = await open();
+    const { page, context } = opened;
     await staleState(page);
     const thmx = await readFile('examples/sample-sill_CMA.thmx');
     let chooser = page.waitForEvent('filechooser');
@@ -165,6 +166,12 @@ describe('examples and formats', () => {
       return { count: p.regions.length, layer: p.regions.at(-1)!.layerId === p.activeLayerId };
     });
     expect(added).toEqual({ count: count + 1, layer: true });
+
+    // DWG needs the desktop host: the refusal itself is the alert.
+    await clickMenu(page, FILE, '#btn-import-dwg');
+    await expect.poll(() => opened.dialogs.map((d) => d.message)).toEqual([
+      'DWG import requires the desktop app (WebKitGTK). Use DXF import instead.',
+    ]);
 
     const download = page.waitForEvent('download');
     await clickMenu(page, FILE, '#btn-export-thmx');
