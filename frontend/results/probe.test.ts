@@ -33,6 +33,18 @@ describe('interpolateTemperature', () => {
     expect(interpolateTemperature(split, { x: 50, y: 50 })).toBeCloseTo(49.5);
   });
 
+  // Node 3 is a corner of the upper-left triangle only.
+  test.each([
+    ['missing', (t: unknown[]) => void (t.length = 3)],
+    ['NaN', (t: unknown[]) => void (t[3] = NaN)],
+    ['null, as a file may hold it', (t: unknown[]) => void (t[3] = null)],
+  ])('a corner temperature %s: no value in its triangle, the other triangle still answers', (_, damage) => {
+    const damaged = squareResults([0, 10, 30, 20]);
+    damage(damaged.temperatures);
+    expect(interpolateTemperature(damaged, { x: 20, y: 80 })).toBeNull();
+    expect(interpolateTemperature(damaged, { x: 80, y: 20 })).toBeCloseTo(12, 9);
+  });
+
   test('degenerate triangles are passed over', () => {
     const flat = squareResults([0, 10, 30, 20]);
     flat.mesh.triangles.unshift({ n0: 0, n1: 1, n2: 1, region_index: 0 });

@@ -27,7 +27,11 @@ export function interpolateTemperature(results: Results | null, p: Point2D): num
     const v = (aa * bw - ab * aw) / det;
     if (u >= -SLACK && v >= -SLACK && u + v <= 1 + SLACK) {
       const t0 = t[tri.n0];
-      return t0 + u * (t[tri.n2] - t0) + v * (t[tri.n1] - t0);
+      const t1 = t[tri.n1];
+      const t2 = t[tri.n2];
+      // A corner without a temperature (a short or damaged result) leaves the
+      // field unknown here; a neighbour sharing the edge may still know it.
+      if (Number.isFinite(t0) && Number.isFinite(t1) && Number.isFinite(t2)) return t0 + u * (t2 - t0) + v * (t1 - t0);
     }
   }
   return null;
