@@ -79,8 +79,8 @@ export function postprocessRequest(run: CalcRun, temperatures: ArrayLike<number>
   return { type: 'postprocess', temperatures: Array.from(temperatures), ...copy(run.model), meshSettings: { ...run.meshSettings } };
 }
 
-/** The results record of a run: the worker's figures and ψ against the run's own components. */
-export function runResults(run: CalcRun, result: PostProcessResult): Results {
+/** The results record of a solve: the worker's figures, with ψ as the caller reckons it for its own components. */
+export function resultsRecord(result: PostProcessResult, psiValue: number | null): Results {
   return {
     temperatures: result.temperatures,
     heat_fluxes: result.heat_fluxes,
@@ -92,7 +92,7 @@ export function runResults(run: CalcRun, result: PostProcessResult): Results {
     frsi: result.frsi ?? null,
     frsi_point: result.frsi_point ?? null,
     min_interior_surface_temp: result.min_interior_surface_temp ?? null,
-    psi_value: computePsiValue(result.total_heat_flow, run.model.bcs, run.psiComponents),
+    psi_value: psiValue,
   };
 }
 
@@ -123,7 +123,7 @@ function finalOutcome(
   translate: Translate = pageText,
 ): RunOutcome {
   if (reply.type === 'error') return { ok: false, status: `⚠ ${translateSolverError(reply.message, reply.errorType, translate)}` };
-  return { ok: true, results: runResults(run, reply) };
+  return { ok: true, results: resultsRecord(reply, computePsiValue(reply.total_heat_flow, run.model.bcs, run.psiComponents)) };
 }
 
 export type GpuSolve = (

@@ -2,10 +2,10 @@
 // layer) and conditions, all materials, and ψ against the group's own
 // components when it has a list (an empty one included), else the project's.
 
-import type { SolveRequestBody } from '../fe/messages';
 import type { SolverModel } from '../fe/types';
 import type { SolverWorkerClient } from '../fe/worker-client';
-import type { MeshSettings, PostProcessResult, Project, PsiComponent, Results, SolverSettings } from '../model/types';
+import type { MeshSettings, Project, PsiComponent, Results, SolverSettings } from '../model/types';
+import { resultsRecord, solveRequest } from './calc-run';
 import { fixed, isFigure } from './format';
 import { computeGroupPsi } from './psi';
 import { toSolverRegion } from '../mesh/active-regions';
@@ -53,32 +53,6 @@ export function startGroupSolve(project: Project, groupId: string, translate: Tr
   };
 }
 
-/** Always a worker solve: the worker takes every id but "cholesky" as CPU conjugate gradients. */
-export function groupSolveRequest(run: GroupRun): SolveRequestBody {
-  return {
-    type: 'solve',
-    ...structuredClone(run.model),
-    meshSettings: { ...run.meshSettings },
-    solverSettings: { ...run.solverSettings },
-  };
-}
-
-export function groupRunResults(run: GroupRun, result: PostProcessResult): Results {
-  return {
-    temperatures: result.temperatures,
-    heat_fluxes: result.heat_fluxes,
-    u_factor: result.u_factor,
-    min_temp: result.min_temp,
-    max_temp: result.max_temp,
-    total_heat_flow: result.total_heat_flow,
-    mesh: result.mesh,
-    frsi: result.frsi ?? null,
-    frsi_point: result.frsi_point ?? null,
-    min_interior_surface_temp: result.min_interior_surface_temp ?? null,
-    psi_value: computeGroupPsi(result.total_heat_flow, run.model.bcs, run.psiComponents),
-  };
-}
-
 export function groupSolvingText(run: GroupRun, translate: Translate = pageText): string {
   return `⏳ ${withName(translate('group.solving'), run.groupName)}`;
 }
@@ -92,13 +66,14 @@ export async function runGroupSolve(
   decimals: number,
 ): Promise<GroupOutcome> {
   const translate = context.translate ?? pageText;
-  const reply = await context.client.request(groupSolveRequest(run), (progress: { type: string; message?: string }) => {
+  // Always a worker solve: the worker takes every id but "cholesky" as CPU conjugate gradients.
+  const reply = await context.client.request(solveRequest(run), (progress: { type: string; message?: string }) => {
     if (progress.type === 'solve-progress') context.status(`⏳ [${run.groupName}] ${progress.message}`);
   });
   if (reply.type === 'error') {
     return { ok: false, status: `⚠ [${run.groupName}] ${translate('group.solverError').trimEnd()} ${reply.message}` };
   }
-  const results = groupRunResults(run, reply);
+  const results = resultsRecord(reply, computeGroupPsi(reply.total_heat_flow, run.model.bcs, run.psiComponents));
   return { ok: true, results, status: `✓ [${run.groupName}] U=${fixed(results.u_factor, decimals)} W/m²K` };
 }
 
