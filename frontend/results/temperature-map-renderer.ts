@@ -6,6 +6,7 @@ import { temperatureColor } from './color-scale';
 import { drawFrsiMarker } from './frsi-marker';
 import { colorRange, type ScaleOptions } from './scale-options';
 import { documentTheme, themeColor, type ThemeReader } from './theme';
+import { fillTemperatureTriangles, strokeMeshLines } from './triangle-fill';
 import type { ViewTransform } from './view-transform';
 
 const MESH_LINE = 'rgba(255,255,255,0.15)';
@@ -26,13 +27,7 @@ export class TemperatureMapRenderer {
     const [lo, hi] = colorRange(results, scaleOptions);
     const span = hi - lo;
     if (span === 0 || !Number.isFinite(span)) return;
-    const { triangles } = results.mesh;
-    const t = results.temperatures;
-    for (const tri of triangles) {
-      if (!this.tracePath(ctx, viewport, results, tri)) continue;
-      ctx.fillStyle = temperatureColor(((t[tri.n0] + t[tri.n1] + t[tri.n2]) / 3 - lo) / span);
-      ctx.fill();
-    }
+    fillTemperatureTriangles(ctx, viewport, results, lo, span);
     if (withFrsiMarker) {
       drawFrsiMarker(ctx, viewport, results, scaleOptions.decimalPlaces, {
         fill: themeColor(this.theme, '--geometry-vertex', 'rgba(255, 255, 255, 0.9)'),
@@ -40,13 +35,7 @@ export class TemperatureMapRenderer {
         labelText: themeColor(this.theme, '--overlay-text', '#fff'),
       });
     }
-    if (showMesh) {
-      ctx.strokeStyle = MESH_LINE;
-      ctx.lineWidth = 0.5;
-      for (const tri of triangles) {
-        if (this.tracePath(ctx, viewport, results, tri)) ctx.stroke();
-      }
-    }
+    if (showMesh) strokeMeshLines(ctx, viewport, results, MESH_LINE);
   }
 
   renderLegend(ctx: CanvasRenderingContext2D, width: number, height: number, results: Results, scaleOptions: ScaleOptions): void {
@@ -73,22 +62,5 @@ export class TemperatureMapRenderer {
       const f = k / (LEGEND_LABELS - 1);
       ctx.fillText(`${(hi - f * (hi - lo)).toFixed(decimals)}°`, x0 - 4, 40 + f * barHeight);
     }
-  }
-
-  private tracePath(ctx: CanvasRenderingContext2D, viewport: ViewTransform, results: Results, tri: { n0: number; n1: number; n2: number }): boolean {
-    const { nodes } = results.mesh;
-    const a = nodes[tri.n0];
-    const b = nodes[tri.n1];
-    const c = nodes[tri.n2];
-    if (!a || !b || !c) return false;
-    const pa = viewport.worldToScreen(a.x, a.y);
-    const pb = viewport.worldToScreen(b.x, b.y);
-    const pc = viewport.worldToScreen(c.x, c.y);
-    ctx.beginPath();
-    ctx.moveTo(pa.x, pa.y);
-    ctx.lineTo(pb.x, pb.y);
-    ctx.lineTo(pc.x, pc.y);
-    ctx.closePath();
-    return true;
   }
 }

@@ -5,8 +5,8 @@
 import { Viewport } from '../editor/viewport';
 import type { GeometryRenderer } from '../editor/renderers/geometry-renderer';
 import type { Project, Results, SheetViewport, TabViewSettings } from '../model/types';
-import { temperatureColor } from '../results/color-scale';
 import { extractIsotherms } from '../results/isotherms';
+import { fillTemperatureTriangles, strokeMeshLines } from '../results/triangle-fill';
 import { colorSpan, sheetIsothermLevels } from './sheet-content';
 
 export interface RasterSize {
@@ -107,22 +107,6 @@ export function rasterizeViewport(
   }
 }
 
-function trianglePath(ctx: CanvasRenderingContext2D, view: Viewport, results: Results, i: number): void {
-  const { nodes, triangles } = results.mesh;
-  const t = triangles[i];
-  const a = nodes[t.n0];
-  const b = nodes[t.n1];
-  const c = nodes[t.n2];
-  const sa = view.worldToScreen(a.x, a.y);
-  const sb = view.worldToScreen(b.x, b.y);
-  const sc = view.worldToScreen(c.x, c.y);
-  ctx.beginPath();
-  ctx.moveTo(sa.x, sa.y);
-  ctx.lineTo(sb.x, sb.y);
-  ctx.lineTo(sc.x, sc.y);
-  ctx.closePath();
-}
-
 /** One flat colour per triangle from its mean temperature; the mesh lines over it when asked. */
 export function renderResultsIntoViewport(
   ctx: CanvasRenderingContext2D,
@@ -131,34 +115,11 @@ export function renderResultsIntoViewport(
   display: Project['resultsDisplay'] | null,
   showMesh: boolean,
 ): void {
-  const { nodes, triangles } = results.mesh;
-  const temps = results.temperatures;
-  const drawable = (i: number): boolean => {
-    const t = triangles[i];
-    return nodes[t.n0] !== undefined && nodes[t.n1] !== undefined && nodes[t.n2] !== undefined;
-  };
   if (display) {
     const { t0, range } = colorSpan(display, results);
-    if (range > 0) {
-      for (let i = 0; i < triangles.length; i++) {
-        if (!drawable(i)) continue;
-        const t = triangles[i];
-        const mean = (temps[t.n0] + temps[t.n1] + temps[t.n2]) / 3;
-        trianglePath(ctx, view, results, i);
-        ctx.fillStyle = temperatureColor((mean - t0) / range);
-        ctx.fill();
-      }
-    }
+    if (range > 0) fillTemperatureTriangles(ctx, view, results, t0, range);
   }
-  if (showMesh) {
-    ctx.strokeStyle = MESH_LINE;
-    ctx.lineWidth = 0.5;
-    for (let i = 0; i < triangles.length; i++) {
-      if (!drawable(i)) continue;
-      trianglePath(ctx, view, results, i);
-      ctx.stroke();
-    }
-  }
+  if (showMesh) strokeMeshLines(ctx, view, results, MESH_LINE);
 }
 
 export function renderIsothermsIntoViewport(
