@@ -1,15 +1,13 @@
 // The page's start-up, in its fixed order: each step relies on what the
-// earlier ones built. A step whose subsystem is not built yet is a named slot
-// below that its subsystem fills in place. An exception stops the start-up
-// and reaches the page's error handler.
+// earlier ones built. An exception stops the start-up and reaches the page's
+// error handler.
 import { Editor } from '../editor/editor';
-import type { EditorApi } from '../editor/editor-api';
 import { LayersPanel } from '../editor/panels/layers-panel';
 import { autosaveProject } from '../model/autosave';
 import type { TabId } from '../model/types';
 import { buildPanels } from './build-panels';
 import { showDialog } from './dialog';
-import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan, makeToggle } from './elements';
+import { makeElement, makeInput, makePropRow, makeSelect, makeToggle } from './elements';
 import { initLanguage, translate } from './i18n';
 import { setupLanguageToggle } from './language-toggle';
 import { setupMenus } from './menus/setup-menus';
@@ -21,33 +19,9 @@ import { setStatus } from './status';
 import { setupStatusBar } from './status-bar';
 import { createTabContainers, setupTabs } from './tabs';
 import { initTheme } from './theme';
-import { setupToolStrip, type SheetTools } from './tool-strip';
+import { setupToolStrip } from './tool-strip';
 import { loadViewSettings, mergeStoredViewSettings } from './view-settings';
-import { createSheetEditor, onSheetsTab, SheetsPanel, type SheetEditor } from '../sheets';
-
-/** The sheet editor of the Sheets tab. */
-type SheetEditorSlot = SheetEditor;
-
-// ---- Slots of the subsystems that come later ----
-
-/** The sheet editor's tool, as the tool strip sets and follows it in sheet mode. */
-function sheetToolsOf(sheetEditor: SheetEditorSlot): SheetTools | null {
-  return sheetEditor;
-}
-
-function createLayersPanel(layersList: HTMLElement, editor: EditorApi): void {
-  new LayersPanel(layersList, editor);
-}
-
-function createSheetsPanel(container: HTMLElement, sheetEditor: SheetEditorSlot): void {
-  new SheetsPanel(container, sheetEditor);
-}
-
-function resizeSheetCanvas(sheetEditor: SheetEditorSlot): void {
-  sheetEditor.resize();
-}
-
-// ---- The start-up ----
+import { createSheetEditor, onSheetsTab, SheetsPanel } from '../sheets';
 
 export interface StartedPage {
   editor: Editor;
@@ -84,12 +58,12 @@ export function bootstrap(): StartedPage {
 
   // 7–12. Sheet editor, tool strip, right panel, layers, tab containers, sheets panel.
   const sheetEditor = createSheetEditor(requireElement<HTMLCanvasElement>('sheet-canvas'), editor);
-  const { setSheetMode } = setupToolStrip(requireElement('tool-strip'), editor, sheetToolsOf(sheetEditor));
+  const { setSheetMode } = setupToolStrip(requireElement('tool-strip'), editor, sheetEditor);
   setupRightPanel();
   const layersList = requireElement('layers-list');
-  createLayersPanel(layersList, editor);
+  new LayersPanel(layersList, editor);
   const containers = createTabContainers(requireElement('context-panel'));
-  createSheetsPanel(containers.sheets, sheetEditor);
+  new SheetsPanel(containers.sheets, sheetEditor);
 
   // 13. Tabs; clicks only arrive after start-up, when the estimate exists.
   let updateCalcEstimate = (): void => {};
@@ -127,7 +101,7 @@ export function bootstrap(): StartedPage {
 
   // 20. The sheet canvas follows window resizes while it is shown.
   window.addEventListener('resize', () => {
-    if (editor.activeTab === 'sheets') resizeSheetCanvas(sheetEditor);
+    if (editor.activeTab === 'sheets') sheetEditor.resize();
   });
 
   return { editor, statusEl, switchTab };
@@ -136,8 +110,6 @@ export function bootstrap(): StartedPage {
 // What the browser tests reach besides the editor (test builds only).
 const testHandles = {
   makeElement,
-  makeDiv,
-  makeSpan,
   makeInput,
   makeSelect,
   makePropRow,

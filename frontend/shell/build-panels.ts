@@ -10,18 +10,6 @@ import { GeometrySettingsPanel } from './geometry-settings-panel';
 import { PropertiesPanel } from './properties-panel';
 import type { TabContainers } from './tabs';
 
-// ---- Slots of the materials and boundary panels, filled when they exist ----
-
-function createMaterialsPanel(container: HTMLElement, editor: EditorApi): void {
-  new MaterialsPanel(container, editor);
-}
-
-function createBoundaryPanel(container: HTMLElement, editor: EditorApi): void {
-  new BoundaryPanel(container, editor);
-}
-
-// ----
-
 /** The fixed block the Calculate panel fills with the figures of a result. */
 function resultsSummaryBlock(): HTMLDivElement {
   const row = (label: string, id: string): HTMLDivElement => {
@@ -47,8 +35,8 @@ export function buildPanels(
 ): { updateCalcEstimate: () => void } {
   new PropertiesPanel(containers.geometry, editor);
   new GeometrySettingsPanel(containers.geometry, editor);
-  createMaterialsPanel(containers.materials, editor);
-  createBoundaryPanel(containers.boundary, editor);
+  new MaterialsPanel(containers.materials, editor);
+  new BoundaryPanel(containers.boundary, editor);
   // Mesh, Calculate, the Geometry tab's group panel (after the two above) and Results.
   const calculation = buildCalculationPanels(containers, editor, statusEl, switchTab);
   containers.results.append(resultsSummaryBlock());
