@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createDefaultProject } from '../model/defaults';
+import { seededRandom } from '../model/testing/seeded-random';
 import type { Project } from '../model/types';
 import { PointerRouter, type MouseLike, type PointerHost, type TouchPoint } from './pointer-router';
 import { ToolManager, type Tool, type ToolContext } from './tool-manager';
@@ -206,11 +207,7 @@ describe('touch', () => {
   });
 
   it('keeps the zoom within its bounds through a seeded stream of odd touch events', () => {
-    let seed = 12345;
-    const random = () => {
-      seed = (seed * 1103515245 + 12345) % 2 ** 31;
-      return seed / 2 ** 31;
-    };
+    const random = seededRandom(12345);
     const { router, viewport } = setUp();
     const pick = (): TouchPoint[] =>
       Array.from({ length: Math.floor(random() * 4) }, () =>

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { seededRandom } from '../model/testing/seeded-random';
 import type { Point2D } from '../model/types';
 import { SnapEngine } from './snap-engine';
 
@@ -74,11 +75,7 @@ describe('null and switches', () => {
   });
 
   it('answers every call of a seeded stream of odd geometry with null or a snap', () => {
-    let seed = 20261215;
-    const random = () => {
-      seed = (seed * 1103515245 + 12345) % 2 ** 31;
-      return seed / 2 ** 31;
-    };
+    const random = seededRandom(20261215);
     const odd = [Number.NaN, Infinity, -Infinity, 0, -0, 1e308, -1e-300];
     const coordinate = () => (random() < 0.15 ? odd[Math.floor(random() * odd.length)] : (random() - 0.5) * 200);
     const point = () => p(coordinate(), coordinate());

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { seededIntegers } from '../model/testing/seeded-random';
 import { assembleSystem, toCsr } from './assembly';
 import { formatResidual, solveCG } from './cg';
 import { cuthillMckeeOrder, solveCholesky, upperTriples } from './cholesky';
@@ -61,10 +62,9 @@ describe('solveCholesky', () => {
     const grid = tensorMesh(coords, coords, [region]);
     const N = grid.nodes.length;
     const perm = Array.from({ length: N }, (_, i) => i);
-    let seed = 7;
+    const random = seededIntegers(7);
     for (let i = N - 1; i > 0; i--) {
-      seed = (seed * 16807) % 2147483647;
-      const j = seed % (i + 1);
+      const j = random(i + 1);
       [perm[i], perm[j]] = [perm[j], perm[i]];
     }
     const nodes = grid.nodes.map((_, i) => grid.nodes[perm.indexOf(i)]);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { WorkerReply } from './messages';
-import { seededRandom } from '../results/testing/fixtures';
+import { seededRandom } from '../model/testing/seeded-random';
 import { SolverWorkerClient, type WorkerPort } from './worker-client';
 
 /** A worker stand-in whose replies the test sends by hand, in any order. */

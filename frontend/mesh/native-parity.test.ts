@@ -4,6 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, expect, it } from 'vitest';
+import { seededRandom } from '../model/testing/seeded-random';
 import { loadMesherModule, useMesherSource } from './loader';
 import { builtMesherSource, rect } from './test-support';
 import type { InputRegion, MesherModule } from './types';
@@ -48,15 +49,7 @@ const cases: ParityCase[] = [
 
 /** Stars at scales 1e-7 to 1e8, some with a near-duplicate vertex, at random limits. */
 function seededStars(seed: number, count: number): ParityCase[] {
-  let state = seed >>> 0;
-  const random = () => {
-    // mulberry32
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
+  const random = seededRandom(seed);
   return Array.from({ length: count }, (_, i) => {
     const scale = 10 ** (-7 + 15 * random());
     const n = 3 + Math.floor(random() * 10);

@@ -8,20 +8,12 @@ import { AUTOSAVE_KEY, loadAutosave } from './autosave';
 import { createDefaultProject } from './defaults';
 import { installBrowserFiles, openProject } from './file-access';
 import { formatProjectFile, writeProjectFile } from './project-file-writer';
-
-/** Park–Miller minimal standard generator: integers in [0, limit). */
-function seededRandom(seed: number): (limit: number) => number {
-  let state = seed % 2147483647 || 1;
-  return (limit) => {
-    state = (state * 16807) % 2147483647;
-    return state % limit;
-  };
-}
+import { seededIntegers } from './testing/seeded-random';
 
 const PIECES = ['', 'null', '[]', '{}', '"', ',', '}', ']', '1e999', '-0', 'NaN', '"__proto__"', '\u0000', '\uFFFF', 'ż'];
 
 function damaged(text: string, count: number, seed: number): string[] {
-  const random = seededRandom(seed);
+  const random = seededIntegers(seed);
   return Array.from({ length: count }, () => {
     let out = text;
     for (let edit = 0, edits = 1 + random(3); edit < edits; edit++) {

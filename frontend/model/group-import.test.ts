@@ -2,6 +2,7 @@ import { describe, expect, test } from 'vitest';
 import { createDefaultProject } from './defaults';
 import { buildGroupImport, groupNameOf } from './group-import';
 import { resyncAllIds } from './ids';
+import { seededRandom } from './testing/seeded-random';
 import type { BoundaryCondition, Material, Point2D, Project, Region } from './types';
 
 const rect = (x: number, y: number, w = 10, h = 10): Point2D[] => [
@@ -166,19 +167,8 @@ describe('materials', () => {
 });
 
 describe('seeded projects of odd shape', () => {
-  // mulberry32, so a failing case repeats.
-  function seeded(seed: number): () => number {
-    let a = seed >>> 0;
-    return () => {
-      a = (a + 0x6d2b79f5) >>> 0;
-      let t = Math.imul(a ^ (a >>> 15), a | 1);
-      t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
-  }
-
   test('every import keeps its references inside itself and its ids fresh', () => {
-    const random = seeded(20261215);
+    const random = seededRandom(20261215);
     const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
     const ids = ['r1', 'r2', 'r3', 'r99999999999999999999', 'x', '', '__proto__', 'constructor'];
     const materialIds = ['wood', 'glass', 'custom-1', 'custom-1-2', 'concrete', 'nowhere'];

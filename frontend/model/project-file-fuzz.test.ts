@@ -6,16 +6,8 @@ import { createDefaultProject } from './defaults';
 import { readProjectFile } from './project-file-reader';
 import { formatProjectFile, writeProjectFile } from './project-file-writer';
 import { readGroupResults, readResults } from './results-file';
+import { seededIntegers } from './testing/seeded-random';
 import type { Project, Results } from './types';
-
-/** Park–Miller minimal standard generator: integers in [0, limit). */
-function seededRandom(seed: number): (limit: number) => number {
-  let state = seed % 2147483647 || 1;
-  return (limit: number) => {
-    state = (state * 16807) % 2147483647;
-    return state % limit;
-  };
-}
 
 function nested(depth: number): unknown {
   let value: unknown = 1;
@@ -101,7 +93,7 @@ function saved(parsed: unknown): string {
 
 describe('damaged project documents', () => {
   it('answer with a project or an invalid-file error, and what is accepted saves stably', () => {
-    const random = seededRandom(20261215);
+    const random = seededIntegers(20261215);
     let accepted = 0;
     for (let n = 0; n < 3000; n++) {
       const doc = damaged(random);

@@ -1,5 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import { Viewport } from '../editor/viewport';
+import { seededRandom } from '../model/testing/seeded-random';
 import type { Point2D } from '../model/types';
 import type { MeshCorners } from './mesh-layer';
 import {
@@ -14,7 +15,6 @@ import {
   triangleIndices,
 } from './mesh-vertices';
 import { qualityU } from './ramp-textures';
-import { seededRandom } from './testing/fixtures';
 
 /** Where the GPU puts vertex `i`: its 32-bit local position through the placement. */
 function placed(positions: Float32Array, i: number, viewport: Viewport, origin: Point2D) {

@@ -6,6 +6,7 @@
 import { describe, expect, it } from 'vitest';
 import { estimateText, parseMaxArea, parseMinAngle } from '../mesh/panel-scale';
 import { createDefaultProject } from '../model/defaults';
+import { seededRandom } from '../model/testing/seeded-random';
 import type { BoundaryCondition, Results } from '../model/types';
 import { comparisonRows } from './baseline-comparison';
 import { parseConvergenceTolerance, parseMaxIterations, runCalculation, startCalcRun } from './calc-run';
@@ -19,19 +20,7 @@ import { FakeClient } from './testing/fake-client';
 import { convective, fixed, slabProject, solve } from './testing/solved-slab';
 import { withLayerThickness, withResistance, createUValueState } from './u-value';
 
-// mulberry32, so a failing case repeats.
-function seeded(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
-const random = seeded(20261215);
+const random = seededRandom(20261215);
 const pick = <T,>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
 const oddNumber = () => pick([0, -0, 1e-300, -1e300, 0.72, 15, -50.0001, 100.5, Number.NaN, null, 3.5]);
 const oddText = () =>

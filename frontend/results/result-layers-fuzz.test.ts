@@ -1,6 +1,7 @@
 // Results reach the layers from files and from older geometry: every layer must
 // answer on broken meshes (indices past the nodes, NaN and infinite values).
 import { expect, test } from 'vitest';
+import { seededRandom } from '../model/testing/seeded-random';
 import type { Results } from '../model/types';
 import { drawFrsiMarker, FIXED_FRSI_COLORS } from './frsi-marker';
 import { FluxArrowRenderer } from './flux-arrow-renderer';
@@ -9,7 +10,7 @@ import { extractIsotherms } from './isotherms';
 import { interpolateTemperature } from './probe';
 import { TemperatureMapRenderer } from './temperature-map-renderer';
 import { RecordingContext } from './testing/recording-context';
-import { fixedTransform, noTheme, seededRandom, squareResults } from './testing/fixtures';
+import { fixedTransform, noTheme, squareResults } from './testing/fixtures';
 
 function brokenResults(random: () => number): Results {
   const pick = <T>(values: readonly T[]): T => values[Math.floor(random() * values.length)];

@@ -1,20 +1,13 @@
 // Seeded damage to good files for the malformed-input tables: the same seed gives the same
 // texts in Node and in the browser.
 
-/** Park–Miller minimal standard generator: integers in [0, 2³¹ − 1). */
-export function seededRandom(seed: number): (limit: number) => number {
-  let state = seed % 2147483647 || 1;
-  return (limit: number) => {
-    state = (state * 16807) % 2147483647;
-    return state % limit;
-  };
-}
+import { seededIntegers } from '../../model/testing/seeded-random';
 
 const DAMAGE = ['NaN', '1e999', '-1e999', '', '2000000000', '<', '&', '"', '\u0000', '0', '-', 'ENDSEC', 'EOF', '1.5.5'];
 
 /** `count` damaged copies of `text`: cut short, lines lost or doubled, values replaced, bytes flipped. */
 export function mutations(text: string, count: number, seed: number): string[] {
-  const random = seededRandom(seed);
+  const random = seededIntegers(seed);
   const texts: string[] = [];
   for (let n = 0; n < count; n++) {
     const lines = text.split('\n');

@@ -5,20 +5,11 @@
 import polygonClipping from 'polygon-clipping';
 import { expect, test } from 'vitest';
 import { polygonArea } from '../../model/geometry';
+import { seededRandom } from '../../model/testing/seeded-random';
 import type { Point2D } from '../../model/types';
 import { RegionOps } from './region-ops';
 import { opsEditor } from './testing/ops-editor';
 import { projectWith, region } from './testing/fixtures';
-
-function seeded(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = Math.imul(a ^ (a >>> 15), a | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 /** Library area of a result: outer rings minus holes. */
 function libraryArea(result: ReturnType<typeof polygonClipping.union>): number {
@@ -29,7 +20,7 @@ function libraryArea(result: ReturnType<typeof polygonClipping.union>): number {
 const ring = (vertices: Point2D[]): [number, number][] => vertices.map((v) => [v.x, v.y]);
 
 test('random outlines: each operation answers, and a done union loses no area', () => {
-  const random = seeded(1215);
+  const random = seededRandom(1215);
   // A coarse grid makes shared points, collinear edges and crossings common.
   const point = (): Point2D => ({ x: Math.floor(random() * 6) * 5, y: Math.floor(random() * 6) * 5 });
   const outline = (): Point2D[] => Array.from({ length: 3 + Math.floor(random() * 5) }, point);

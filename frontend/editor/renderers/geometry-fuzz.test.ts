@@ -4,7 +4,8 @@ import { expect, test } from 'vitest';
 import { createDefaultTabViewSettings, TAB_IDS } from '../../model/defaults';
 import type { BoundaryCondition, Group, Layer, Material, Region, RegionOverlap } from '../../model/types';
 import { RecordingContext } from '../../results/testing/recording-context';
-import { fixedTransform, noTheme, seededRandom } from '../../results/testing/fixtures';
+import { seededRandom } from '../../model/testing/seeded-random';
+import { fixedTransform, noTheme } from '../../results/testing/fixtures';
 import { GeometryRenderer } from './geometry-renderer';
 import { GridRenderer } from './grid-renderer';
 

@@ -4,6 +4,7 @@
 // to the project it started from.
 import { expect, test } from 'vitest';
 import { createDefaultProject } from '../../model/defaults';
+import { seededRandom } from '../../model/testing/seeded-random';
 import type { Point2D, Project, Region, TabId } from '../../model/types';
 import { RecordingContext } from '../../results/testing/recording-context';
 import type { ThemeReader } from '../../results/theme';
@@ -13,23 +14,13 @@ import { PolygonTool } from './polygon-tool';
 import { RectangleTool } from './rectangle-tool';
 import { SelectTool } from './select-tool';
 
-function seeded(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = Math.imul(a ^ (a >>> 15), a | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 const noTheme: ThemeReader = { cssVar: () => '', isLight: () => false };
 const ODD = [Number.NaN, Infinity, -Infinity, 1e308, -1e308, 0, -0, 1e-300];
 const TABS: TabId[] = ['geometry', 'boundary', 'materials'];
 const KEYS = ['Tab', 'Enter', 'Escape', 'v', 'p', 'r', 'x'];
 
 test('seeded odd outlines and input: every event answers, and undo walks back to the start', () => {
-  const random = seeded(20261215);
+  const random = seededRandom(20261215);
   const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
   const coordinate = (): number => (random() < 0.15 ? pick(ODD) : Math.round(random() * 40 - 20) * 5);
   const outline = (): Point2D[] => Array.from({ length: Math.floor(random() * 6) }, () => ({ x: coordinate(), y: coordinate() }));

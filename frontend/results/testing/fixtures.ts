@@ -71,14 +71,3 @@ export function stripResults(fluxes: FluxVector[]): Results {
   };
 }
 
-/** A seeded generator (mulberry32), so a failing fuzz case repeats. */
-export function seededRandom(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
