@@ -2,7 +2,9 @@
 // 10 000, 30 000 and 100 000 triangles and solved, drawn in headless chromium:
 // frame times of the editor's frame with the PixiJS map (WebGL on SwiftShader,
 // a CPU emulation, so not a graphics card's figures) and with the 2-D canvas
-// fall-back; and `extractIsotherms` at 10 and 50 levels against the same
+// fall-back, for frames where nothing changed, frames that pan by a pixel, and
+// (PixiJS only) frames with new temperatures, where the view rebuilds its
+// vertices; and `extractIsotherms` at 10 and 50 levels against the same
 // contouring as a plain loop over typed arrays.
 //
 //   npx vitest run --config bench/render-bench.config.ts
@@ -51,12 +53,15 @@ interface FrameTimes {
   gpuReady: boolean;
 }
 
+/** What changes between two frames. */
+type FrameChange = 'nothing' | 'pan' | 'temperatures';
+
 /** Frame times of the editor's whole frame, each closed by a one-pixel read-back so the drawing has finished. */
-async function frameTimes(solved: SolvedCase, gpu: boolean, meshLines = true): Promise<FrameTimes> {
+async function frameTimes(solved: SolvedCase, gpu: boolean, change: FrameChange, meshLines = true): Promise<FrameTimes> {
   const { page } = await openViewPage(session, bundle, WIDTH, HEIGHT);
   const times = await runInPage(
     page,
-    async ({ project, results, gpu, meshLines, frames, warmUp }: { project: SolvedCase['project']; results: SolvedCase['results']; gpu: boolean; meshLines: boolean; frames: number; warmUp: number }) => {
+    async ({ project, results, gpu, change, meshLines, frames, warmUp }: { project: SolvedCase['project']; results: SolvedCase['results']; gpu: boolean; change: FrameChange; meshLines: boolean; frames: number; warmUp: number }) => {
       const bench = vandrelRenderBench;
       const canvas = document.getElementById('main-canvas') as HTMLCanvasElement;
       const view = new bench.MeshResultView();
@@ -75,11 +80,15 @@ async function frameTimes(solved: SolvedCase, gpu: boolean, meshLines = true): P
       editor.results = results;
       editor.activeTab = 'results';
       editor.renderer.showMesh = meshLines;
+      // Two equal arrays in turn: the view sees new temperatures, the isotherms stay cached for the one results object.
+      const temperatures = [results.temperatures, results.temperatures.slice()];
       const ctx = canvas.getContext('2d')!;
       const gl = gpu ? (view.app!.renderer as unknown as { gl: WebGL2RenderingContext }).gl : null;
       const pixel = new Uint8Array(4);
       const sample: number[] = [];
       for (let i = 0; i < warmUp + frames; i++) {
+        if (change === 'pan') editor.viewport.pan(i % 2 === 0 ? 1 : -1, 0);
+        if (change === 'temperatures') results.temperatures = temperatures[i % 2];
         const start = performance.now();
         editor.renderer.renderFrame();
         gl?.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
@@ -88,7 +97,7 @@ async function frameTimes(solved: SolvedCase, gpu: boolean, meshLines = true): P
       }
       return { sample, gpuReady: view.initialized };
     },
-    { project: solved.project, results: solved.results, gpu, meshLines, frames: FRAMES, warmUp: WARM_UP },
+    { project: solved.project, results: solved.results, gpu, change, meshLines, frames: FRAMES, warmUp: WARM_UP },
     1_800_000,
   );
   await page.close();
@@ -152,11 +161,16 @@ test('render benchmark', async () => {
     const solved = await caseNear(target);
     const triangles = String(solved.results.mesh.triangles.length).padStart(9);
     const nodes = String(solved.results.mesh.nodes.length).padStart(7);
-    const pixi = await frameTimes(solved, true);
-    const flat = await frameTimes(solved, false);
-    const bare = await frameTimes(solved, true, false);
-    if (!pixi.gpuReady) throw new Error('PixiJS did not start: no WebGL in this chromium');
-    frameRows.push(`${triangles} ${nodes} ${ms(pixi.median)} ${ms(pixi.p95)} ${ms(flat.median)} ${ms(flat.p95)} ${ratio(flat.median / pixi.median)} ${ms(bare.median)}`);
+    const still = await frameTimes(solved, true, 'nothing');
+    const pan = await frameTimes(solved, true, 'pan');
+    const bare = await frameTimes(solved, true, 'pan', false);
+    const rebuild = await frameTimes(solved, true, 'temperatures');
+    const flatStill = await frameTimes(solved, false, 'nothing');
+    const flatPan = await frameTimes(solved, false, 'pan');
+    if (!still.gpuReady) throw new Error('PixiJS did not start: no WebGL in this chromium');
+    frameRows.push(
+      [triangles, nodes, ms(still.median), ms(pan.median), ms(pan.p95), ms(bare.median), ms(rebuild.median), ms(rebuild.p95), ms(flatStill.median), ms(flatPan.median), ms(flatPan.p95), ratio(flatPan.median / pan.median)].join(' '),
+    );
     for (const row of await contourTimes(solved)) {
       contourRows.push(`${triangles} ${String(row.levels).padStart(6)} ${String(row.segments).padStart(9)} ${ms(row.records)} ${ms(row.typed)} ${ratio(row.records / row.typed)}`);
     }
@@ -165,7 +179,8 @@ test('render benchmark', async () => {
     [
       '',
       `Results tab of case A.2, ${WIDTH} × ${HEIGHT} px, whole frame (map, mesh lines, isotherms, fRsi, geometry, legend); ${FRAMES} frames, ms`,
-      'triangles   nodes PixiJS med PixiJS p95   2-D med   2-D p95 2-D/PixiJS  PixiJS med without mesh lines',
+      'PixiJS: nothing changed, a one-pixel pan (with and without mesh lines), new temperatures (vertices rebuilt); 2-D fall-back: nothing changed, pan; ratio of the pan frames',
+      ['triangles', '  nodes', ...['Pixi same', 'Pixi pan', 'pan p95', 'no lines', 'Pixi newT', 'newT p95', '2-D same', '2-D pan', 'pan p95'].map((h) => h.padStart(9)), '2-D/Pixi'].join(' '),
       ...frameRows,
       '',
       `Isotherm contouring, median of ${CONTOUR_RUNS} runs, ms`,
