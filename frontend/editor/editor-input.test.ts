@@ -1,23 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createDefaultProject } from '../model/defaults';
+import { rect, region } from '../model/testing/fixtures';
 import type { Project, Region } from '../model/types';
 import { Editor } from './editor';
 import type { KeyPress } from './key-commands';
 import { fakeCanvas } from './testing/fake-canvas';
 import type { Tool } from './tool-manager';
 
-const square = (id: string, x: number): Region => ({
-  id,
-  name: id,
-  materialId: 'wood',
-  layerId: 'layer-1',
-  vertices: [
-    { x, y: 0 },
-    { x: x + 10, y: 0 },
-    { x: x + 10, y: 10 },
-    { x, y: 10 },
-  ],
-});
+const square = (id: string, x: number): Region => region(id, rect(x, 0));
 
 function recordingTool(name: string, calls: string[]): Tool {
   return {

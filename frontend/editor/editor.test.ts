@@ -1,23 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createDefaultProject } from '../model/defaults';
 import { resyncRegionIds } from '../model/ids';
+import { rect, region } from '../model/testing/fixtures';
 import type { Project, Region, Results } from '../model/types';
 import { Editor, type EditorOptions } from './editor';
 import type { MeshView } from './editor-parts';
 import { fakeCanvas } from './testing/fake-canvas';
 
-const square = (id: string, x: number, y: number, size = 10): Region => ({
-  id,
-  name: `Square ${id}`,
-  materialId: 'concrete',
-  layerId: 'layer-1',
-  vertices: [
-    { x, y },
-    { x: x + size, y },
-    { x: x + size, y: y + size },
-    { x, y: y + size },
-  ],
-});
+const square = (id: string, x: number, y: number, size = 10): Region =>
+  region(id, rect(x, y, size, size), { name: `Square ${id}`, materialId: 'concrete' });
 
 function projectWith(...regions: Region[]): Project {
   resyncRegionIds(regions);

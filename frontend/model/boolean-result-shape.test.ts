@@ -1,14 +1,8 @@
 import { describe, expect, test } from 'vitest';
 import { booleanResultShape } from './geometry';
 import type { BooleanOperation, OutlineShape } from './geometry';
+import { rect } from './testing/fixtures';
 import type { Point2D } from './types';
-
-const rect = (x: number, y: number, w = 10, h = 10): Point2D[] => [
-  { x, y },
-  { x: x + w, y },
-  { x: x + w, y: y + h },
-  { x, y: y + h },
-];
 
 describe('booleanResultShape', () => {
   const cases: { name: string; op: BooleanOperation; a: Point2D[]; b: Point2D[]; shape: OutlineShape }[] = [

@@ -10,19 +10,9 @@ import {
   unionPolygons,
   vertexCentroid,
 } from './geometry';
-import type { Point2D, Region } from './types';
+import { corners, rect, region } from './testing/fixtures';
 
-const rect = (x: number, y: number, w = 10, h = 10): Point2D[] => [
-  { x, y },
-  { x: x + w, y },
-  { x: x + w, y: y + h },
-  { x, y: y + h },
-];
 const square = rect(0, 0);
-const region = (id: string, vertices: Point2D[]): Region => ({ id, name: id, materialId: 'concrete', vertices, layerId: 'layer-1' });
-
-/** Vertices as a set of "x,y" texts: start vertex and winding are the library's. */
-const corners = (vertices: Point2D[]) => new Set(vertices.map((v) => `${v.x},${v.y}`));
 
 describe('queries', () => {
   test.each([

@@ -2,33 +2,12 @@ import { describe, expect, test } from 'vitest';
 import { createDefaultProject } from './defaults';
 import { buildGroupImport, groupNameOf } from './group-import';
 import { resyncAllIds } from './ids';
+import { condition, edge, rect, region } from './testing/fixtures';
 import { seededRandom } from './testing/seeded-random';
-import type { BoundaryCondition, Material, Point2D, Project, Region } from './types';
+import type { BoundaryCondition, Material, Project, Region } from './types';
 
-const rect = (x: number, y: number, w = 10, h = 10): Point2D[] => [
-  { x, y },
-  { x: x + w, y },
-  { x: x + w, y: y + h },
-  { x, y: y + h },
-];
-const region = (id: string, vertices: Point2D[], extra: Partial<Region> = {}): Region => ({
-  id,
-  name: id,
-  materialId: 'wood',
-  vertices,
-  layerId: 'layer-1',
-  ...extra,
-});
-const bc = (id: string, edges: [string, number][]): BoundaryCondition => ({
-  id,
-  name: id,
-  type: 'convective',
-  temperature: 20,
-  filmCoefficient: 7.69,
-  emissivity: 0.9,
-  tag: 'interior',
-  edges: edges.map(([regionId, edgeIndex]) => ({ regionId, edgeIndex })),
-});
+const bc = (id: string, edges: [string, number][]): BoundaryCondition =>
+  condition(id, edges.map(([regionId, edgeIndex]) => edge(regionId, edgeIndex)));
 const material = (id: string, conductivity: number, extra: Partial<Material> = {}): Material => ({
   id,
   name: id,

@@ -1,15 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { createDefaultProject } from '../model/defaults';
 import { detectOverlaps } from '../model/geometry';
+import { rect, region } from '../model/testing/fixtures';
 import type { BoundaryCondition, Project, Region } from '../model/types';
 import { calculationPreCheck, overlapDeclinedText, overlapQuestion } from './calc-checks';
 import { activeRegions } from '../mesh/active-regions';
 import { collectSolverModel } from './solver-model';
 
-const square = (id: string, x: number, layerId: string, name = ''): Region => ({
-  id, name, materialId: 'concrete', layerId,
-  vertices: [{ x, y: 0 }, { x: x + 10, y: 0 }, { x: x + 10, y: 10 }, { x, y: 10 }],
-});
+const square = (id: string, x: number, layerId: string, name = ''): Region =>
+  region(id, rect(x, 0), { name, materialId: 'concrete', layerId });
 const condition = (id: string, edges: BoundaryCondition['edges']): BoundaryCondition => ({
   id, name: id, type: 'convective', temperature: 20, filmCoefficient: 7.7, emissivity: 0.9, tag: 'interior', edges,
 });

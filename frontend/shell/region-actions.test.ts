@@ -1,22 +1,12 @@
 import { describe, expect, test, vi } from 'vitest';
 import type { OpOutcome } from '../editor/ops/types';
 import { createDefaultProject } from '../model/defaults';
+import { rect, region } from '../model/testing/fixtures';
 import type { Region } from '../model/types';
 import { runRegionAction } from './region-actions';
 
-const square = (id: string, x: number, extra: Partial<Region> = {}): Region => ({
-  id,
-  name: id,
-  materialId: 'concrete',
-  layerId: 'layer-1',
-  vertices: [
-    { x, y: 0 },
-    { x: x + 10, y: 0 },
-    { x: x + 10, y: 10 },
-    { x, y: 10 },
-  ],
-  ...extra,
-});
+const square = (id: string, x: number, extra: Partial<Region> = {}): Region =>
+  region(id, rect(x, 0), { materialId: 'concrete', ...extra });
 
 function fakeEditor(regions: Region[], selected: string | null, outcome: () => OpOutcome = () => ({ done: true })) {
   const op = vi.fn(outcome);

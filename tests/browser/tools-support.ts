@@ -2,24 +2,14 @@
 // known view (zoom 2, model origin at the canvas centre, grid snapping off), and the page point
 // of a model point for real mouse input.
 import type { Page } from 'playwright-core';
+import { rect, region } from '../../frontend/model/testing/fixtures';
 import type { Point2D, Project, Region } from '../../frontend/model/types';
 import type { BrowserSession } from './harness';
 
 export const ZOOM = 2;
 
-export const square = (id: string, name: string, x: number, y: number, size = 100, extra: Partial<Region> = {}): Region => ({
-  id,
-  name,
-  materialId: 'wood',
-  layerId: 'layer-1',
-  vertices: [
-    { x, y },
-    { x: x + size, y },
-    { x: x + size, y: y + size },
-    { x, y: y + size },
-  ],
-  ...extra,
-});
+export const square = (id: string, name: string, x: number, y: number, size = 100, extra: Partial<Region> = {}): Region =>
+  region(id, rect(x, y, size, size), { name, ...extra });
 
 export interface ToolsPage {
   page: Page;

@@ -5,7 +5,7 @@ import { resyncAllIds } from '../../model/ids';
 import { GroupOps } from './group-ops';
 import { appendGroupRecipe, appendImportedContentsRecipe } from './group-recipes';
 import { opsEditor } from './testing/ops-editor';
-import { condition, edge, projectWith, rect, region } from './testing/fixtures';
+import { condition, edge, projectWith, rect, region } from '../../model/testing/fixtures';
 
 const group = (id: string, regionIds: string[], bcIds: string[]): Group => ({
   id,

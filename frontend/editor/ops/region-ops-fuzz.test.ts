@@ -9,7 +9,7 @@ import { seededRandom } from '../../model/testing/seeded-random';
 import type { Point2D } from '../../model/types';
 import { RegionOps } from './region-ops';
 import { opsEditor } from './testing/ops-editor';
-import { projectWith, region } from './testing/fixtures';
+import { projectWith, region } from '../../model/testing/fixtures';
 
 /** Library area of a result: outer rings minus holes. */
 function libraryArea(result: ReturnType<typeof polygonClipping.union>): number {

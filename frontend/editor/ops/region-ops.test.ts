@@ -3,7 +3,7 @@ import type { Project } from '../../model/types';
 import { RegionOps } from './region-ops';
 import { moveEdgeRecipe, moveVertexRecipe } from './region-recipes';
 import { opsEditor } from './testing/ops-editor';
-import { condition, corners, edge, projectWith, rect, region } from './testing/fixtures';
+import { condition, corners, edge, projectWith, rect, region } from '../../model/testing/fixtures';
 
 function setUp(project: Project) {
   const host = opsEditor(project);

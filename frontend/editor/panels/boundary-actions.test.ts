@@ -2,7 +2,7 @@ import { describe, expect, test } from 'vitest';
 import { findBoundaryPreset } from '../../model/boundary';
 import type { BoundaryCondition, EdgeRef, Project } from '../../model/types';
 import { opsEditor } from '../ops/testing/ops-editor';
-import { condition, edge, projectWith, rect, region } from '../ops/testing/fixtures';
+import { condition, edge, projectWith, rect, region } from '../../model/testing/fixtures';
 import {
   addPresetRecipe,
   addQuickPresetRecipe,

@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import type { Project } from '../../model/types';
 import { opsEditor } from '../ops/testing/ops-editor';
-import { condition, edge, projectWith, rect, region } from '../ops/testing/fixtures';
+import { condition, edge, projectWith, rect, region } from '../../model/testing/fixtures';
 import {
   addLayerRecipe,
   deleteLayerRecipe,

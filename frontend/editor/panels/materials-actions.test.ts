@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import type { Material } from '../../model/types';
 import { opsEditor } from '../ops/testing/ops-editor';
-import { projectWith } from '../ops/testing/fixtures';
+import { projectWith } from '../../model/testing/fixtures';
 import { addMaterialRecipe, askCustomMaterial, materialsByCategory } from './materials-actions';
 import type { AskFunction, MaterialPromptKey } from './materials-actions';
 

@@ -2,6 +2,7 @@
 // zoom 4, so model (0, 0) sits at pixel (400, 300) and 1 mm is 4 px, y up.
 import { describe, expect, test } from 'vitest';
 import { createDefaultProject } from '../../model/defaults';
+import { rect, region } from '../../model/testing/fixtures';
 import type { EdgeRef, Point2D, Project, Region } from '../../model/types';
 import type { ThemeReader } from '../../results/theme';
 import { Editor } from '../editor';
@@ -14,18 +15,7 @@ import { SelectTool } from './select-tool';
 const ZOOM = 4;
 const noTheme: ThemeReader = { cssVar: () => '', isLight: () => false };
 
-const square = (id: string, x: number, y: number, size = 50): Region => ({
-  id,
-  name: id,
-  materialId: 'wood',
-  layerId: 'layer-1',
-  vertices: [
-    { x, y },
-    { x: x + size, y },
-    { x: x + size, y: y + size },
-    { x, y: y + size },
-  ],
-});
+const square = (id: string, x: number, y: number, size = 50): Region => region(id, rect(x, y, size, size));
 
 /** Pixel of a model point, plus an offset in pixels. */
 const px = (x: number, y: number, dx = 0, dy = 0) => ({ clientX: x * ZOOM + 400 + dx, clientY: -y * ZOOM + 300 + dy });

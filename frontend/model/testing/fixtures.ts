@@ -1,8 +1,8 @@
-// Small projects for the operation and panel tests.
+// Small regions, conditions and projects for the tests of every layer.
 
-import { createDefaultProject } from '../../../model/defaults';
-import { resyncBCIds, resyncLayerIds, resyncRegionIds } from '../../../model/ids';
-import type { BoundaryCondition, EdgeRef, Point2D, Project, Region } from '../../../model/types';
+import { createDefaultProject } from '../defaults';
+import { resyncBCIds, resyncLayerIds, resyncRegionIds } from '../ids';
+import type { BoundaryCondition, EdgeRef, Point2D, Project, Region } from '../types';
 
 export const rect = (x: number, y: number, w = 10, h = 10): Point2D[] => [
   { x, y },
