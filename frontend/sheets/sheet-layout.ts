@@ -95,3 +95,24 @@ export function modelCentroid(regions: readonly { vertices: readonly Point2D[] }
   }
   return n === 0 ? { x: 0, y: 0 } : { x: sx / n, y: sy / n };
 }
+
+/** A new viewport over `box` at 1:1 on `modelCenter`, with the layers a drawing usually wants (no mesh, no flux). */
+export function newViewport(id: string, box: { x: number; y: number; width: number; height: number }, modelCenter: Point2D): SheetViewport {
+  return {
+    id,
+    x: box.x,
+    y: box.y,
+    width: box.width,
+    height: box.height,
+    modelCenter,
+    modelScale: 1,
+    showGeometry: true,
+    showMaterialFills: true,
+    showMesh: false,
+    showTemperatureMap: true,
+    showIsotherms: true,
+    showFlux: false,
+    showBCs: true,
+    showBorder: true,
+  };
+}

@@ -4,9 +4,9 @@
 
 import type { Draft } from 'immer';
 import { newAnnotationId, newViewportId } from '../model/ids';
-import type { Point2D, Sheet, SheetAnnotation, SheetViewport } from '../model/types';
+import type { Point2D, Sheet, SheetAnnotation } from '../model/types';
 import { hitTest, marqueeSelection, resizeHandleAt, resizeRect, viewportRect, type ResizeHandle, type SheetRect } from './sheet-hit';
-import { modelCentroid } from './sheet-layout';
+import { modelCentroid, newViewport } from './sheet-layout';
 import type { SheetEditor } from './sheet-editor';
 
 export interface ToolContext {
@@ -171,23 +171,7 @@ function viewportTool(se: Editor): SheetTool {
       const width = Math.abs(snappedPos.x - from.x);
       const height = Math.abs(snappedPos.y - from.y);
       if (!(width > MIN_NEW_VIEWPORT && height > MIN_NEW_VIEWPORT)) return;
-      const viewport: SheetViewport = {
-        id: newViewportId(),
-        x,
-        y,
-        width,
-        height,
-        modelCenter: modelCentroid(se.editor.project.regions),
-        modelScale: 1,
-        showGeometry: true,
-        showMaterialFills: true,
-        showMesh: false,
-        showTemperatureMap: true,
-        showIsotherms: true,
-        showFlux: false,
-        showBCs: true,
-        showBorder: true,
-      };
+      const viewport = newViewport(newViewportId(), { x, y, width, height }, modelCentroid(se.editor.project.regions));
       create(se, (sheet) => {
         sheet.viewports.push(viewport);
         return viewport.id;
