@@ -8,6 +8,7 @@ import { AUTOSAVE_KEY, loadAutosave } from './autosave';
 import { createDefaultProject } from './defaults';
 import { installBrowserFiles, openProject } from './file-access';
 import { formatProjectFile, writeProjectFile } from './project-file-writer';
+import { brick, condition, edge } from './testing/fixtures';
 import { seededIntegers } from './testing/seeded-random';
 
 const PIECES = ['', 'null', '[]', '{}', '"', ',', '}', ']', '1e999', '-0', 'NaN', '"__proto__"', '\u0000', '\uFFFF', 'ż'];
@@ -38,23 +39,8 @@ function damaged(text: string, count: number, seed: number): string[] {
 
 function sample(): string {
   const project = createDefaultProject();
-  project.regions.push({
-    id: 'r1',
-    name: 'Brick',
-    materialId: 'solid-brick',
-    layerId: project.layers[0].id,
-    vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }],
-  });
-  project.boundaryConditions.push({
-    id: 'bc1',
-    name: 'Inside',
-    type: 'convective',
-    temperature: 20,
-    filmCoefficient: 7.69,
-    emissivity: 0.9,
-    tag: 'interior',
-    edges: [{ regionId: 'r1', edgeIndex: 1 }],
-  });
+  project.regions.push(brick(project));
+  project.boundaryConditions.push(condition('bc1', [edge('r1', 1)], { name: 'Inside' }));
   return formatProjectFile(writeProjectFile(project));
 }
 

@@ -12,6 +12,7 @@ import {
   type BrowserFiles,
 } from './file-access';
 import { formatProjectFile, writeProjectFile } from './project-file-writer';
+import { brick } from './testing/fixtures';
 import type { Project, Results } from './types';
 import { memoryStorage } from '../shell/testing/memory-storage';
 
@@ -32,13 +33,7 @@ function fakeHost(answers: Record<string, (args: unknown) => unknown>) {
 
 function projectWithRegion(): Project {
   const project = createDefaultProject();
-  project.regions.push({
-    id: 'r1',
-    name: 'Brick',
-    materialId: 'solid-brick',
-    layerId: project.layers[0].id,
-    vertices: [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }],
-  });
+  project.regions.push(brick(project));
   return project;
 }
 

@@ -20,6 +20,10 @@ export const region = (id: string, vertices: Point2D[], extra: Partial<Region> =
   ...extra,
 });
 
+/** A brick triangle "r1" on the project's first layer. */
+export const brick = (project: Project): Region =>
+  region('r1', [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }], { name: 'Brick', materialId: 'solid-brick', layerId: project.layers[0].id });
+
 export const edge = (regionId: string, edgeIndex: number): EdgeRef => ({ regionId, edgeIndex });
 
 export const condition = (id: string, edges: EdgeRef[], extra: Partial<BoundaryCondition> = {}): BoundaryCondition => ({
