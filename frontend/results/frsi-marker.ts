@@ -1,6 +1,7 @@
 // The diamond at the point of lowest interior surface temperature, with its value.
 
 import type { Results } from '../model/types';
+import { CANVAS_TEXT, CANVAS_TEXT_BOX } from './canvas-text';
 import type { ViewTransform } from './view-transform';
 
 export interface FrsiMarkerColors {
@@ -11,8 +12,8 @@ export interface FrsiMarkerColors {
 
 export const FIXED_FRSI_COLORS: FrsiMarkerColors = {
   fill: 'rgba(255, 255, 255, 0.9)',
-  labelBox: 'rgba(15, 15, 26, 0.8)',
-  labelText: '#fff',
+  labelBox: CANVAS_TEXT_BOX,
+  labelText: CANVAS_TEXT,
 };
 
 /** fRsi at or above this passes the usual condensation criterion. */

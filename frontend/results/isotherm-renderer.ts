@@ -1,8 +1,8 @@
 // Isotherm lines over the model view, grey from the coldest level to white.
 
 import type { Results } from '../model/types';
+import { CANVAS_TEXT, CANVAS_TEXT_BOX } from './canvas-text';
 import { extractIsotherms, isothermLevels, type IsothermSegment } from './isotherms';
-import { documentTheme, themeColor, type ThemeReader } from './theme';
 import type { ViewTransform } from './view-transform';
 
 interface CachedLevels {
@@ -13,8 +13,6 @@ interface CachedLevels {
 export class IsothermRenderer {
   /** A result is never changed in place, so its segments are kept per result object and levels. */
   private readonly cache = new WeakMap<Results, CachedLevels>();
-
-  constructor(private readonly theme: ThemeReader = documentTheme) {}
 
   render(
     ctx: CanvasRenderingContext2D,
@@ -66,9 +64,9 @@ export class IsothermRenderer {
     const mid = viewport.worldToScreen((segment.x1 + segment.x2) / 2, (segment.y1 + segment.y2) / 2);
     const text = `${segment.temperature.toFixed(decimals)}°`;
     const width = ctx.measureText(text).width;
-    ctx.fillStyle = 'rgba(15, 15, 26, 0.7)';
+    ctx.fillStyle = CANVAS_TEXT_BOX;
     ctx.fillRect(mid.x - width / 2 - 2, mid.y - 6, width + 4, 12);
-    ctx.fillStyle = themeColor(this.theme, '--text', '#e0e0f0');
+    ctx.fillStyle = CANVAS_TEXT;
     ctx.textAlign = 'center';
     ctx.fillText(text, mid.x, mid.y);
   }

@@ -2,7 +2,7 @@ import { describe, expect, test } from 'vitest';
 import { extractIsotherms, isothermLevels } from './isotherms';
 import { IsothermRenderer } from './isotherm-renderer';
 import { RecordingContext } from './testing/recording-context';
-import { fixedTransform, noTheme, squareResults } from './testing/fixtures';
+import { fixedTransform, squareResults } from './testing/fixtures';
 
 describe('extractIsotherms', () => {
   // x-gradient: T = x / 10 over the 100 mm square.
@@ -53,7 +53,7 @@ describe('IsothermRenderer', () => {
   const view = fixedTransform();
   const draw = (results = squareResults([0, 10, 10, 0]), count = 3, showValues = false, decimals = 1) => {
     const rec = new RecordingContext();
-    new IsothermRenderer(noTheme).render(rec.ctx, view, results, count, showValues, decimals);
+    new IsothermRenderer().render(rec.ctx, view, results, count, showValues, decimals);
     return rec;
   };
 
@@ -84,11 +84,11 @@ describe('IsothermRenderer', () => {
     expect(label.textAlign).toBe('center');
     const box = rec.only('fillRect')[0];
     expect(box.args).toEqual([450 - 15 - 2, 225 - 6, 34, 12]);
-    expect(box.fillStyle).toBe('rgba(15, 15, 26, 0.7)');
+    expect(box.fillStyle).toBe('rgba(15, 15, 26, 0.85)');
   });
 
   test('segments are kept per result and levels; new levels or a new result recompute them', () => {
-    const renderer = new IsothermRenderer(noTheme);
+    const renderer = new IsothermRenderer();
     const results = squareResults([0, 10, 10, 0]);
     const rec = new RecordingContext();
     renderer.render(rec.ctx, view, results, 1);

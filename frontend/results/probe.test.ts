@@ -59,10 +59,10 @@ describe('renderProbeTooltip', () => {
     // Cursor at (410, 280) px; anchor (424, 266).
     const [box] = rec.only('fillRect');
     expect(box.args).toEqual([421, 256, '12.35 °C'.length * 6 + 6, 16]);
-    expect(box.fillStyle).toBe('rgba(15, 15, 26, 0.9)');
+    expect(box.fillStyle).toBe('rgba(15, 15, 26, 0.85)');
     expect(rec.only('strokeRect')[0].strokeStyle).toBe('#123456');
     const [text] = rec.only('fillText');
     expect(text.args).toEqual(['12.35 °C', 424, 264]);
-    expect([text.fillStyle, text.font, text.textAlign, text.textBaseline]).toEqual(['#abcdef', '11px monospace', 'left', 'middle']);
+    expect([text.fillStyle, text.font, text.textAlign, text.textBaseline]).toEqual(['#e0e0f0', '11px monospace', 'left', 'middle']);
   });
 });

@@ -2,6 +2,7 @@
 // point, and its tooltip beside the cursor.
 
 import type { Point2D, Results } from '../model/types';
+import { CANVAS_TEXT, CANVAS_TEXT_BOX } from './canvas-text';
 import { themeColor, type ThemeReader } from './theme';
 import type { ViewTransform } from './view-transform';
 
@@ -51,12 +52,12 @@ export function renderProbeTooltip(
   const text = `${temperature.toFixed(decimals)} °C`;
   ctx.font = '11px monospace';
   const width = ctx.measureText(text).width;
-  ctx.fillStyle = 'rgba(15, 15, 26, 0.9)';
+  ctx.fillStyle = CANVAS_TEXT_BOX;
   ctx.fillRect(x - 3, y - 10, width + 6, 16);
   ctx.strokeStyle = themeColor(theme, '--accent', '#4488ff');
   ctx.lineWidth = 1;
   ctx.strokeRect(x - 3, y - 10, width + 6, 16);
-  ctx.fillStyle = themeColor(theme, '--text', '#e0e0f0');
+  ctx.fillStyle = CANVAS_TEXT;
   ctx.textAlign = 'left';
   ctx.textBaseline = 'middle';
   ctx.fillText(text, x, y - 2);

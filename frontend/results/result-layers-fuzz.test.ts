@@ -45,7 +45,7 @@ test('every result layer answers on 600 seeded broken results', () => {
     expect(() => {
       map.render(rec.ctx, view, results, options);
       map.renderLegend(rec.ctx, 800, Math.floor(random() * 700), results, options);
-      new IsothermRenderer(noTheme).render(rec.ctx, view, results, i % 51, i % 2 === 0, 2);
+      new IsothermRenderer().render(rec.ctx, view, results, i % 51, i % 2 === 0, 2);
       new FluxArrowRenderer().render(rec.ctx, view, results, 2, ['low', 'medium', 'high', 'x'][i % 4]);
       drawFrsiMarker(rec.ctx, view, results, 2, FIXED_FRSI_COLORS);
       interpolateTemperature(results, { x: random() * 200 - 100, y: random() * 200 - 100 });

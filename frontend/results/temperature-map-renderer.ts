@@ -3,7 +3,8 @@
 
 import type { Results } from '../model/types';
 import { temperatureColor } from './color-scale';
-import { drawFrsiMarker } from './frsi-marker';
+import { CANVAS_TEXT, CANVAS_TEXT_BOX } from './canvas-text';
+import { drawFrsiMarker, FIXED_FRSI_COLORS } from './frsi-marker';
 import { colorRange, type ScaleOptions } from './scale-options';
 import { documentTheme, themeColor, type ThemeReader } from './theme';
 import { fillTemperatureTriangles, strokeMeshLines } from './triangle-fill';
@@ -30,9 +31,8 @@ export class TemperatureMapRenderer {
     fillTemperatureTriangles(ctx, viewport, results, lo, span);
     if (withFrsiMarker) {
       drawFrsiMarker(ctx, viewport, results, scaleOptions.decimalPlaces, {
-        fill: themeColor(this.theme, '--geometry-vertex', 'rgba(255, 255, 255, 0.9)'),
-        labelBox: themeColor(this.theme, '--overlay-bg', 'rgba(15, 15, 26, 0.8)'),
-        labelText: themeColor(this.theme, '--overlay-text', '#fff'),
+        ...FIXED_FRSI_COLORS,
+        fill: themeColor(this.theme, '--geometry-vertex', FIXED_FRSI_COLORS.fill),
       });
     }
     if (showMesh) strokeMeshLines(ctx, viewport, results, MESH_LINE);
@@ -44,7 +44,7 @@ export class TemperatureMapRenderer {
     const [lo, hi] = colorRange(results, scaleOptions);
     const decimals = scaleOptions.decimalPlaces ?? 1;
 
-    ctx.fillStyle = themeColor(this.theme, '--overlay-bg', 'rgba(15, 15, 26, 0.85)');
+    ctx.fillStyle = CANVAS_TEXT_BOX;
     ctx.fillRect(x0 - 50, 30, 80, barHeight + 30);
     for (let i = 0; i < barHeight; i++) {
       ctx.fillStyle = temperatureColor(1 - i / barHeight);
@@ -55,7 +55,7 @@ export class TemperatureMapRenderer {
     ctx.strokeRect(x0, 40, 20, barHeight);
 
     ctx.font = '10px monospace';
-    ctx.fillStyle = themeColor(this.theme, '--text', '#e0e0f0');
+    ctx.fillStyle = CANVAS_TEXT;
     ctx.textAlign = 'right';
     ctx.textBaseline = 'middle';
     for (let k = 0; k < LEGEND_LABELS; k++) {

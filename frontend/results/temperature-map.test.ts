@@ -45,14 +45,14 @@ describe('TemperatureMapRenderer.render', () => {
     expect(ops.indexOf('stroke')).toBeGreaterThan(ops.lastIndexOf('fill'));
   });
 
-  test('the marker comes with the map in theme colours, or not at all when the caller draws it', () => {
+  test('the marker comes with the map, its diamond in the theme colour and its label in the canvas text colours, or not at all when the caller draws it', () => {
     const marked = squareResults([0, 30, 30, 0], 100, { frsi: 0.8, frsi_point: { x: 0, y: 0 }, min_interior_surface_temp: 14.256 });
-    const theme = themeOf({ '--geometry-vertex': '#010203', '--overlay-bg': '#040506', '--overlay-text': '#070809' });
+    const theme = themeOf({ '--geometry-vertex': '#010203', '--text': '#2a2a3a' }, true);
     const rec = new RecordingContext();
     new TemperatureMapRenderer(theme).render(rec.ctx, view, marked, auto, false);
     expect(rec.only('fill').map((c) => c.fillStyle)).toContain('#010203');
-    expect(rec.only('fillRect')[0].fillStyle).toBe('#040506');
-    expect(rec.only('fillText')[0].fillStyle).toBe('#070809');
+    expect(rec.only('fillRect')[0].fillStyle).toBe('rgba(15, 15, 26, 0.85)');
+    expect(rec.only('fillText')[0].fillStyle).toBe('#e0e0f0');
     const bare = new RecordingContext();
     new TemperatureMapRenderer(theme).render(bare.ctx, view, marked, auto, false, false);
     expect(bare.texts()).toEqual([]);
@@ -83,7 +83,7 @@ describe('the fRsi marker', () => {
     expect(rec.only('stroke')[0].lineWidth).toBe(2);
     const text = rec.only('fillText')[0];
     expect(text.args).toEqual(['12.3°C', 420, 310]);
-    expect([text.font, text.textAlign, text.textBaseline, text.fillStyle]).toEqual(['bold 11px monospace', 'left', 'middle', '#ffffff']);
+    expect([text.font, text.textAlign, text.textBaseline, text.fillStyle]).toEqual(['bold 11px monospace', 'left', 'middle', '#e0e0f0']);
     expect(rec.only('fillRect')[0].args).toEqual([418, 302, 6 * 6 + 4, 16]);
   });
 

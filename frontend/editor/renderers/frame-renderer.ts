@@ -46,7 +46,7 @@ export class FrameRenderer {
     this.theme = options.theme ?? documentTheme;
     this.requestFrame = options.requestFrame ?? ((callback) => requestAnimationFrame(callback));
     this.resultsRenderer = new TemperatureMapRenderer(this.theme);
-    this.isothermRenderer = new IsothermRenderer(this.theme);
+    this.isothermRenderer = new IsothermRenderer();
   }
 
   /** The next frame is asked for before this one draws, so one failing frame does not end the loop. */

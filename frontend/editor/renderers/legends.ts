@@ -1,8 +1,9 @@
 // The boundary and material legends in the model view's bottom-left corner.
 
+import { CANVAS_TEXT, CANVAS_TEXT_BOX, CANVAS_TEXT_DIM } from '../../results/canvas-text';
+
 export const UI_FONT = '-apple-system, BlinkMacSystemFont, "Segoe UI", sans-serif';
 const ROW = 20;
-const ROW_TEXT = '#c0c0d8';
 
 export interface BCLegendRow {
   name: string;
@@ -17,7 +18,7 @@ export interface MaterialLegendRow {
 function legendBox(ctx: CanvasRenderingContext2D, top: number, width: number, height: number): void {
   ctx.beginPath();
   ctx.roundRect(10, top, width, height, 6);
-  ctx.fillStyle = 'rgba(12, 12, 24, 0.9)';
+  ctx.fillStyle = CANVAS_TEXT_BOX;
   ctx.fill();
   ctx.strokeStyle = 'rgba(255, 255, 255, 0.08)';
   ctx.lineWidth = 1;
@@ -47,7 +48,7 @@ export function renderBCLegend(ctx: CanvasRenderingContext2D, canvasHeight: numb
     ctx.lineTo(38, y);
     ctx.stroke();
     ctx.lineCap = 'butt';
-    ctx.fillStyle = ROW_TEXT;
+    ctx.fillStyle = CANVAS_TEXT_DIM;
     ctx.fillText(row.name, 46, y);
   });
 }
@@ -66,7 +67,7 @@ export function renderMaterialsLegend(ctx: CanvasRenderingContext2D, canvasHeigh
   ctx.textAlign = 'left';
   ctx.textBaseline = 'middle';
   ctx.font = `bold 11px ${UI_FONT}`;
-  ctx.fillStyle = '#e0e0f0';
+  ctx.fillStyle = CANVAS_TEXT;
   ctx.fillText(title, 20, top + 20);
   ctx.strokeStyle = 'rgba(255, 255, 255, 0.06)';
   ctx.lineWidth = 1;
@@ -85,7 +86,7 @@ export function renderMaterialsLegend(ctx: CanvasRenderingContext2D, canvasHeigh
     ctx.strokeStyle = 'rgba(255, 255, 255, 0.12)';
     ctx.lineWidth = 0.5;
     ctx.stroke();
-    ctx.fillStyle = ROW_TEXT;
+    ctx.fillStyle = CANVAS_TEXT_DIM;
     ctx.fillText(row.text, 40, y);
   });
 }

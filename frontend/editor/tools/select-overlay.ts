@@ -3,6 +3,7 @@
 
 import { vertexCentroid } from '../../model/geometry';
 import type { Region } from '../../model/types';
+import { drawHaloText } from '../../results/canvas-text';
 import { documentTheme, themeColor, type ThemeReader } from '../../results/theme';
 import type { ViewTransform } from '../../results/view-transform';
 import { boxOf } from './hit-tests';
@@ -64,10 +65,9 @@ export function renderSelectOverlay(
       ctx.lineWidth = 1.5;
       ctx.stroke();
       ctx.font = '9px monospace';
-      ctx.fillStyle = '#aabbcc';
       ctx.textAlign = 'center';
       ctx.textBaseline = 'bottom';
-      ctx.fillText(String(index), s.x, s.y - HANDLE_RADIUS - 2);
+      drawHaloText(ctx, String(index), s.x, s.y - HANDLE_RADIUS - 2, '#aabbcc');
     });
     for (let i = 0; i < n; i++) {
       const a = screen[i];
@@ -84,10 +84,9 @@ export function renderSelectOverlay(
       const c = vertexCentroid(region.vertices);
       const s = viewport.worldToScreen(c.x, c.y);
       ctx.font = '10px monospace';
-      ctx.fillStyle = '#ffaa00';
       ctx.textAlign = 'center';
       ctx.textBaseline = 'middle';
-      ctx.fillText('⊕ merged', s.x, s.y);
+      drawHaloText(ctx, '⊕ merged', s.x, s.y, '#ffaa00');
     }
   }
 }
