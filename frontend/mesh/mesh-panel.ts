@@ -6,6 +6,7 @@ import type { EditorApi } from '../editor/editor-api';
 import { createSolverWorkerClient, type SolverWorkerClient } from '../fe/worker-client';
 import { makeDiv, makeElement, makeInput, makeSpan } from '../shell/elements';
 import { translate } from '../shell/i18n';
+import { keyedSpan, keyedText } from '../shell/keyed-text';
 import './mesh-panel.css';
 import {
   edgeToSlider,
@@ -68,23 +69,23 @@ export class MeshPanel {
     this.maxAreaInput.className = 'prop-input mesh-input-angle';
     this.qualityToggle = makeInput('checkbox');
     this.qualityToggle.checked = editor.showMeshQuality;
-    this.generateBtn = makeElement('button', { type: 'button', class: 'mesh-generate-btn' }, [translate('mesh.generateMesh')]);
+    this.generateBtn = keyedText(makeElement('button', { type: 'button', class: 'mesh-generate-btn' }), 'mesh.generateMesh');
     this.statusEl = makeDiv('mesh-status');
     this.infoEl = makeDiv('mesh-info');
 
-    const row = (label: string, ...children: (Node | string)[]) =>
-      makeDiv('prop-row', makeSpan('prop-label', label), makeDiv('', ...children));
-    const qualityLabel = makeElement('label', { class: 'prop-row mesh-quality-row' }, [this.qualityToggle, translate('mesh.showQuality')]);
+    const row = (key: string, ...children: (Node | string)[]) =>
+      makeDiv('prop-row', keyedSpan('prop-label', key), makeDiv('', ...children));
+    const qualityLabel = makeElement('label', { class: 'prop-row mesh-quality-row' }, [this.qualityToggle, keyedSpan('', 'mesh.showQuality')]);
     const panel = makeDiv(
       'panel mesh-panel',
-      makeDiv('panel-title', translate('mesh.edgeLengthRange')),
-      row(translate('mesh.min'), this.minLabel),
-      row(translate('mesh.max'), this.maxLabel),
+      keyedText(makeDiv('panel-title'), 'mesh.edgeLengthRange'),
+      row('mesh.min', this.minLabel),
+      row('mesh.max', this.maxLabel),
       makeDiv('mesh-track', makeDiv('mesh-track-bar'), this.span, this.minThumb, this.maxThumb),
-      row(translate('mesh.estElements'), this.estimateEl),
-      row(translate('mesh.minAngle'), this.minAngleInput),
-      row(translate('mesh.maxArea'), this.maxAreaInput),
-      makeDiv('mesh-hint', translate('mesh.maxAreaHint')),
+      row('mesh.estElements', this.estimateEl),
+      row('mesh.minAngle', this.minAngleInput),
+      row('mesh.maxArea', this.maxAreaInput),
+      keyedText(makeDiv('mesh-hint'), 'mesh.maxAreaHint'),
       qualityLabel,
       this.generateBtn,
       this.statusEl,
@@ -197,7 +198,7 @@ export class MeshPanel {
       this.statusEl.textContent = `✓ ${translate('mesh.generated')}`;
       this.infoEl.replaceChildren(
         ...meshInfoRows(reply).map((row) => {
-          const line = makeDiv(row.spaced ? 'prop-row mesh-info-spaced' : 'prop-row', makeSpan('prop-label', translate(row.key)), makeSpan('prop-value', row.value));
+          const line = makeDiv(row.spaced ? 'prop-row mesh-info-spaced' : 'prop-row', keyedSpan('prop-label', row.key), makeSpan('prop-value', row.value));
           line.dataset.key = row.key;
           return line;
         }),

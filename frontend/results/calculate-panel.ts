@@ -9,8 +9,8 @@ import { isDesktopApp } from '../model/host-bridge';
 import type { Results, SolverChoice, TabId } from '../model/types';
 import { activeRegions } from '../mesh/active-regions';
 import { confirmAction } from '../shell/confirm';
-import { makeDiv, makeElement, makeInput, makePropRow, makeSelect } from '../shell/elements';
-import { translate } from '../shell/i18n';
+import { makeDiv, makeElement, makeInput, makeSelect } from '../shell/elements';
+import { keyedPropRow, keyedText } from '../shell/keyed-text';
 import { setStatus } from '../shell/status';
 import { calculationPreCheck, overlapDeclinedText, overlapQuestion } from './calc-checks';
 import { pageGpuSolver, parseConvergenceTolerance, parseMaxIterations, runCalculation, startCalcRun } from './calc-run';
@@ -90,15 +90,15 @@ export class CalculatePanel {
     this.browserHint = makeDiv('calc-browser-hint', BROWSER_GPU_HINT);
     this.browserHint.style.display = 'none';
     this.description = makeDiv('calc-solver-info');
-    this.calcRunBtn = makeElement('button', { type: 'button', class: 'calc-run-btn' }, [translate('calc.run')]);
+    this.calcRunBtn = keyedText(makeElement('button', { type: 'button', class: 'calc-run-btn' }), 'calc.run');
     this.calcRunBtn.addEventListener('click', () => void this.doCalculate());
 
     container.append(
       makeDiv(
         'panel calc-panel',
-        makePropRow(translate('calc.maxIterations'), this.maxIterationsInput),
-        makePropRow(translate('calc.convergenceTol'), this.toleranceInput),
-        makePropRow(translate('calc.solver'), this.solverSelect),
+        keyedPropRow('calc.maxIterations', this.maxIterationsInput),
+        keyedPropRow('calc.convergenceTol', this.toleranceInput),
+        keyedPropRow('calc.solver', this.solverSelect),
         this.gpuLine,
         this.browserHint,
         this.description,

@@ -9,6 +9,7 @@ import type { Group, PsiComponent, Results } from '../model/types';
 import { confirmAction } from '../shell/confirm';
 import { makeDiv, makeElement, makeInput, makeSpan } from '../shell/elements';
 import { translate } from '../shell/i18n';
+import { keyedText, onLanguageChange } from '../shell/keyed-text';
 import { failureText, setStatus } from '../shell/status';
 import { groupCardLines, groupSolvingText, runGroupSolve, startGroupSolve, withName } from './group-solve';
 import { newPsiComponent, parseGroupComponentNumber, removePsiComponent, updatePsiComponent, type PsiComponentPatch } from './psi';
@@ -25,11 +26,12 @@ export class GroupPanel {
     private readonly getWorker: () => SolverWorkerClient,
   ) {
     this.listEl = makeDiv('group-list');
-    this.container = makeDiv('panel group-panel', makeDiv('panel-title', translate('group.title')), this.listEl);
+    this.container = makeDiv('panel group-panel', keyedText(makeDiv('panel-title'), 'group.title'), this.listEl);
     parent.append(this.container);
     this.render();
     editor.onChange(() => this.render());
     editor.onSelectionChange(() => this.render());
+    onLanguageChange(() => this.render());
   }
 
   render(): void {

@@ -8,6 +8,7 @@ import { makeDiv, makeElement, makeSpan } from '../shell/elements';
 import { exportFile } from '../shell/menus/export-file';
 import { failureText, setStatus, statusElement } from '../shell/status';
 import { translate } from '../shell/i18n';
+import { keyedText, onLanguageChange } from '../shell/keyed-text';
 import { comparisonRows } from './baseline-comparison';
 import { complianceIcon, complianceVerdict, runComplianceChecks, type ComplianceCheck } from './compliance';
 import { resultsToCsv, RESULTS_CSV_FILE, RESULTS_CSV_TYPE } from './results-csv';
@@ -46,12 +47,13 @@ export class ResultsPanel {
     private readonly editor: EditorApi,
   ) {
     this.contentEl = makeDiv('results-content');
-    this.container = makeDiv('panel results-panel', makeDiv('panel-title', translate('results.title')), this.contentEl);
+    this.container = makeDiv('panel results-panel', keyedText(makeDiv('panel-title'), 'results.title'), this.contentEl);
     const settings = new ResultsSettingsBlock(editor, () => this.render());
     this.settingsEl = settings.body;
     parent.append(this.container, settings.element);
     this.render();
     editor.onChange(() => this.render());
+    onLanguageChange(() => this.render());
   }
 
   render(): void {

@@ -6,6 +6,7 @@ import type { EditorApi } from '../editor/editor-api';
 import { confirmAction } from '../shell/confirm';
 import { makeDiv, makeElement, makeSelect, makeSpan } from '../shell/elements';
 import { translate } from '../shell/i18n';
+import { keyedSpan } from '../shell/keyed-text';
 import { buildCase, caseProject, loadFailedText, needsDiscardQuestion, solveCase } from './load-case';
 import { footerSolverMark, reportRowCells, reportStatus, runFailedText } from './report-view';
 import type { ValidationCaseResult, ValidationReport } from './run';
@@ -29,13 +30,13 @@ export class ValidationPanel {
   constructor(private readonly editor?: EditorApi) {
     const closeBtn = makeElement('button', { type: 'button', class: 'dialog-close-btn', 'aria-label': 'Close' }, ['✕']);
     closeBtn.addEventListener('click', () => this.close());
-    const header = makeDiv('dialog-header', makeElement('span', { class: 'dialog-title' }, [translate('validation.title')]), closeBtn);
+    const header = makeDiv('dialog-header', keyedSpan('dialog-title', 'validation.title'), closeBtn);
 
     this.content = makeDiv('validation-content');
     this.content.id = 'validation-content';
     this.solverSelect = makeSelect(SOLVERS, 'cholesky');
     this.solverSelect.className = 'prop-input validation-solver-select';
-    const solverRow = makeDiv('validation-solver-row', makeSpan('validation-solver-label', translate('validation.solver')), this.solverSelect);
+    const solverRow = makeDiv('validation-solver-row', keyedSpan('validation-solver-label', 'validation.solver'), this.solverSelect);
     this.runBtn = makeElement('button', { type: 'button', class: 'validation-run-btn' }, [translate('validation.runValidation')]);
     this.runBtn.addEventListener('click', () => void this.run());
 
