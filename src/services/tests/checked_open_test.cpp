@@ -23,15 +23,8 @@ namespace vandrel::services {
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::path_request;
 using testing::TempFolder;
-
-Request path_request(const std::string& command, const std::string& path, json extra = json::object()) {
-  Request request;
-  request.command = "plugin:fs|" + command;
-  request.args = std::move(extra);
-  request.args["path"] = path;
-  return request;
-}
 
 // Paths in the page's writes are URI-encoded; these have nothing to encode.
 Request write_request(const std::string& path, const std::string& bytes) {

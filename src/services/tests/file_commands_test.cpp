@@ -12,15 +12,8 @@ namespace {
 using nlohmann::json;
 using testing::AnswerSlot;
 using testing::FakeWindow;
+using testing::path_request;
 using testing::TempFolder;
-
-Request path_request(const std::string& command, const std::string& path, json extra = json::object()) {
-  Request request;
-  request.command = "plugin:fs|" + command;
-  request.args = std::move(extra);
-  request.args["path"] = path;
-  return request;
-}
 
 // The page's form: bytes as the body, the path URI-encoded in a header.
 Request write_request(const std::string& command, const std::string& encoded_path, const std::string& bytes,

@@ -1,5 +1,5 @@
 // Shared pieces of the service tests: a window without GTK, a private folder,
-// and a synchronous way to collect one answer.
+// a file command's request, and a synchronous way to collect one answer.
 #pragma once
 
 #include <stdlib.h>
@@ -39,6 +39,16 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// A file command at `path`, with the command's other arguments in `extra`.
+inline Request path_request(const std::string& command, const std::string& path,
+                            nlohmann::json extra = nlohmann::json::object()) {
+  Request request;
+  request.command = "plugin:fs|" + command;
+  request.args = std::move(extra);
+  request.args["path"] = path;
+  return request;
+}
 
 // A reply whose answer the test waits for.
 struct AnswerSlot {
