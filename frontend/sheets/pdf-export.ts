@@ -9,16 +9,8 @@ import type { Sheet } from '../model/types';
 import { UNICODE_FONT, type PdfFontFiles } from './pdf-fonts';
 import { drawSheetPage, type PageContext } from './pdf-page';
 import { ALL_SHEETS_PDF, pdfFileName } from './sheet-content';
-import type { RasterCanvasFactory } from './sheet-renderer';
+import { documentCanvas, type RasterCanvasFactory } from './sheet-renderer';
 import type { RasterSource } from './viewport-raster';
-
-const documentCanvas: RasterCanvasFactory = (width, height) => {
-  const canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  const ctx = canvas.getContext('2d');
-  return ctx ? { canvas, ctx } : null;
-};
 
 function pageFormat(sheet: Sheet): { format: [number, number]; orientation: 'landscape' | 'portrait' } {
   const { width, height } = getSheetPaperSize(sheet);

@@ -31,7 +31,8 @@ export const TITLE_CAPTIONS: readonly (readonly [string, keyof NonNullable<Sheet
 
 export type RasterCanvasFactory = (width: number, height: number) => { canvas: CanvasImageSource; ctx: CanvasRenderingContext2D } | null;
 
-const documentCanvas: RasterCanvasFactory = (width, height) => {
+/** A canvas of the page's document; none where it has no 2-D context. */
+export const documentCanvas: RasterCanvasFactory = (width, height) => {
   const canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;
