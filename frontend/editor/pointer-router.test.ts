@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createDefaultProject } from '../model/defaults';
+import { rect, region } from '../model/testing/fixtures';
 import { seededRandom } from '../model/testing/seeded-random';
 import type { Project } from '../model/types';
 import { PointerRouter, type MouseLike, type PointerHost, type TouchPoint } from './pointer-router';
@@ -96,20 +97,7 @@ describe('double middle press', () => {
   const project = { ...createDefaultProject(), regions: [] } as Project;
   const withSquare: Project = {
     ...project,
-    regions: [
-      {
-        id: 'r1',
-        name: 'A',
-        materialId: 'wood',
-        layerId: 'layer-1',
-        vertices: [
-          { x: 0, y: 0 },
-          { x: 1000, y: 0 },
-          { x: 1000, y: 1000 },
-          { x: 0, y: 1000 },
-        ],
-      },
-    ],
+    regions: [region('r1', rect(0, 0, 1000, 1000), { name: 'A' })],
   };
 
   it.each([

@@ -1,6 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import { createDefaultSheet } from '../model/defaults';
-import type { Region, Sheet, SheetAnnotation, SheetViewport } from '../model/types';
+import { rect, region } from '../model/testing/fixtures';
+import type { Sheet, SheetAnnotation, SheetViewport } from '../model/types';
 import { viewport } from './testing/fixtures';
 import { hitTest, marqueeSelection, nearestSnap, resizeHandleAt, resizeRect, snapCandidates } from './sheet-hit';
 import { fitBox, gridExtent, gridLayout, hitTestGrid, modelToSheet } from './sheet-layout';
@@ -128,18 +129,7 @@ describe('marquee', () => {
 });
 
 describe('snap', () => {
-  const square: Region = {
-    id: 'r',
-    name: 'r',
-    materialId: 'm',
-    layerId: 'l',
-    vertices: [
-      { x: 0, y: 0 },
-      { x: 1000, y: 0 },
-      { x: 1000, y: 1000 },
-      { x: 0, y: 1000 },
-    ],
-  };
+  const square = region('r', rect(0, 0, 1000, 1000), { materialId: 'm', layerId: 'l' });
 
   test('region vertices count only inside their viewport, then annotation points and a dimension end', () => {
     const vp = viewport('vp', 0, 0, 100, 100, { modelCenter: { x: 0, y: 0 }, modelScale: 0.05 });
