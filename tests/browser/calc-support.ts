@@ -4,6 +4,7 @@
 import type { Page } from 'playwright-core';
 import { createBCFromPreset, findBoundaryPreset } from '../../frontend/model/boundary';
 import { createDefaultProject } from '../../frontend/model/defaults';
+import { rect, region } from '../../frontend/model/testing/fixtures';
 import type { Material, Project, Region } from '../../frontend/model/types';
 import { clickMenu } from './shell-support';
 
@@ -24,18 +25,7 @@ export const WALL_U = 1 / (1 / HI + LAYERS.reduce((sum, l) => sum + l.thickness 
 export const WALL_FRSI = 1 - WALL_U / HI;
 
 export function rectangle(id: string, materialId: string, x0: number, y0: number, x1: number, y1: number, layerId: string): Region {
-  return {
-    id,
-    name: id,
-    materialId,
-    layerId,
-    vertices: [
-      { x: x0, y: y0 },
-      { x: x1, y: y0 },
-      { x: x1, y: y1 },
-      { x: x0, y: y1 },
-    ],
-  };
+  return region(id, rect(x0, y0, x1 - x0, y1 - y0), { materialId, layerId });
 }
 
 /** Concrete from y = 0 to 100, insulation above to 150; interior on the bottom face, exterior on the top. */
