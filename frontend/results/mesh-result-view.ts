@@ -10,7 +10,7 @@ import type { Point2D } from '../model/types';
 import type { MeshCorners, MeshLayer } from './mesh-layer';
 import {
   completeTriangles,
-  edgeIndices,
+  edgesByCount,
   meshOrigin,
   nodePositions,
   placementOf,
@@ -34,7 +34,7 @@ export class MeshResultView implements MeshLayer {
   initialized = false;
   currentMesh: Mesh | null = null;
   /** The mesh lines: one-pixel lines over the node vertices, as wide on screen at any zoom. */
-  wireframe: Mesh | null = null;
+  wireframe: Container | null = null;
   gradientTexture: Texture | null = null;
   qualityTexture: Texture | null = null;
   /** Holds the map and the wireframe; its transform is the view's. */
@@ -157,22 +157,33 @@ export class MeshResultView implements MeshLayer {
 
   clearStage(): void {
     this.currentMesh = dropMesh(this.currentMesh);
-    this.wireframe = dropMesh(this.wireframe);
+    if (this.wireframe) {
+      for (const lines of [...this.wireframe.children]) dropMesh(lines as Mesh);
+      this.wireframe.destroy();
+      this.wireframe = null;
+    }
   }
 
   /**
-   * The edges of each triangle as one-pixel lines in `color`. A one-pixel line at alpha × width
-   * covers its pixels as a `width`-pixel line at `alpha` does, so the look does not change.
+   * The edges of each triangle as one-pixel lines in `color`, shared edges drawn once per
+   * triangle. A one-pixel line at alpha × width covers its pixels as a `width`-pixel line at
+   * `alpha` does; an edge of k triangles is drawn once at the alpha that k layers add up to,
+   * which halves the lines without changing a pixel.
    */
   drawWireframe(positions: Float32Array, triangles: readonly MeshCorners[], color: number, alpha: number, width: number): void {
-    const geometry = new MeshGeometry({ positions, indices: edgeIndices(triangles), topology: 'line-list' });
-    // Small meshes would otherwise join the batcher, which draws triangle lists only.
-    geometry.batchMode = 'no-batch';
-    const lines = new Mesh({ geometry, texture: Texture.WHITE });
-    lines.tint = color;
-    lines.alpha = alpha * Math.min(1, width);
-    this.content!.addChild(lines);
-    this.wireframe = lines;
+    const layer = alpha * Math.min(1, width);
+    const wireframe = new Container();
+    for (const [count, indices] of edgesByCount(triangles, positions.length / 2)) {
+      const geometry = new MeshGeometry({ positions, indices, topology: 'line-list' });
+      // Small meshes would otherwise join the batcher, which draws triangle lists only.
+      geometry.batchMode = 'no-batch';
+      const lines = new Mesh({ geometry, texture: Texture.WHITE });
+      lines.tint = color;
+      lines.alpha = 1 - (1 - layer) ** count;
+      wireframe.addChild(lines);
+    }
+    this.content!.addChild(wireframe);
+    this.wireframe = wireframe;
   }
 
   private replaceStage(inputs: readonly unknown[], nodes: readonly Point2D[]): void {

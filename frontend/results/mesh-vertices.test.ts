@@ -5,7 +5,7 @@ import type { Point2D } from '../model/types';
 import type { MeshCorners } from './mesh-layer';
 import {
   completeTriangles,
-  edgeIndices,
+  edgesByCount,
   meshOrigin,
   nodePositions,
   placementOf,
@@ -67,6 +67,26 @@ describe('placing model-millimetre vertices with one transform', () => {
   });
 });
 
+/** Edges by count as sorted [a, b] pairs, a < b. */
+function edgeLists(byCount: Map<number, Uint32Array>): Record<number, number[][]> {
+  const out: Record<number, number[][]> = {};
+  for (const [count, list] of byCount) {
+    const pairs: number[][] = [];
+    for (let k = 0; k < list.length; k += 2) pairs.push([Math.min(list[k], list[k + 1]), Math.max(list[k], list[k + 1])]);
+    out[count] = pairs.sort((p, q) => p[0] - q[0] || p[1] - q[1]);
+  }
+  return out;
+}
+
+test('each edge comes once, grouped by the triangles it bounds; a fan of three on one edge counts three', () => {
+  const fan: MeshCorners[] = [{ n0: 0, n1: 1, n2: 2 }, { n0: 1, n1: 0, n2: 3 }, { n0: 0, n1: 1, n2: 4 }, { n0: 2, n1: 1, n2: 5 }];
+  expect(edgeLists(edgesByCount(fan, 6))).toEqual({
+    1: [[0, 2], [0, 3], [0, 4], [1, 3], [1, 4], [1, 5], [2, 5]],
+    2: [[1, 2]],
+    3: [[0, 1]],
+  });
+});
+
 describe('index lists over broken meshes', () => {
   const nodes = [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 1, y: 1 }, { x: 0, y: 1 }];
   test.each([
@@ -79,7 +99,7 @@ describe('index lists over broken meshes', () => {
     const triangles: MeshCorners[] = [{ n0: 0, n1: 1, n2: 2 }, { n0: 0, n1: corner, n2: 3 }, { n0: 0, n1: 2, n2: 3 }];
     const drawn = completeTriangles(triangles, nodes.length);
     expect(Array.from(triangleIndices(drawn))).toEqual([0, 1, 2, 0, 2, 3]);
-    expect(Array.from(edgeIndices(drawn))).toEqual([0, 1, 1, 2, 2, 0, 0, 2, 2, 3, 3, 0]);
+    expect(edgeLists(edgesByCount(drawn, nodes.length))).toEqual({ 1: [[0, 1], [0, 3], [1, 2], [2, 3]], 2: [[0, 2]] });
     // The third triangle keeps its own angle although the second one is gone.
     const quality = qualityVertices(nodes, triangles, [10, 20, 30], { x: 0, y: 0 });
     expect(Array.from(quality.indices)).toEqual([0, 1, 2, 3, 4, 5]);
@@ -104,7 +124,7 @@ describe('index lists over broken meshes', () => {
       expect(nodePositions(nodes, origin).length, `case ${i}`).toBe(2 * nodeCount);
       expect(uvs.length).toBe(2 * nodeCount);
       expect(uvs.every((u) => u >= 0 && u <= 1), `case ${i} uvs`).toBe(true);
-      for (const list of [triangleIndices(drawn), edgeIndices(drawn)]) {
+      for (const list of [triangleIndices(drawn), ...edgesByCount(drawn, nodeCount).values()]) {
         expect(list.every((n) => n < nodeCount), `case ${i}`).toBe(true);
       }
       const quality = qualityVertices(nodes, triangles, angles, origin);

@@ -81,11 +81,25 @@ export function triangleIndices(triangles: readonly MeshCorners[]): Uint32Array 
   return indices;
 }
 
-/** The three edges of each triangle, for a line list over the node vertices; shared edges come once per triangle. */
-export function edgeIndices(triangles: readonly MeshCorners[]): Uint32Array {
-  const indices = new Uint32Array(triangles.length * 6);
-  triangles.forEach((t, i) => indices.set([t.n0, t.n1, t.n1, t.n2, t.n2, t.n0], 6 * i));
-  return indices;
+/**
+ * Each edge of the triangles once, as line-list indices grouped by how many triangles it
+ * bounds: 1 on the outline, 2 inside, more only in a broken mesh.
+ */
+export function edgesByCount(triangles: readonly MeshCorners[], nodeCount: number): Map<number, Uint32Array> {
+  const counts = new Map<number, number>();
+  for (const t of triangles) {
+    for (const [a, b] of [[t.n0, t.n1], [t.n1, t.n2], [t.n2, t.n0]]) {
+      const key = a < b ? a * nodeCount + b : b * nodeCount + a;
+      counts.set(key, (counts.get(key) ?? 0) + 1);
+    }
+  }
+  const lists = new Map<number, number[]>();
+  for (const [key, count] of counts) {
+    const list = lists.get(count) ?? [];
+    list.push(Math.floor(key / nodeCount), key % nodeCount);
+    lists.set(count, list);
+  }
+  return new Map([...lists].map(([count, list]) => [count, Uint32Array.from(list)]));
 }
 
 export interface FlatVertices {
