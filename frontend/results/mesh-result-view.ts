@@ -67,6 +67,8 @@ export class MeshResultView implements MeshLayer {
     canvas.style.left = '0';
     canvas.style.top = '0';
     canvas.style.pointerEvents = 'none';
+    // PixiJS rebuilds a restored context's resources, but only a render draws them again.
+    canvas.addEventListener('webglcontextrestored', () => (this.stale = true));
     parent.insertBefore(canvas, parent.firstChild);
     this.app = app;
     this.gradientTexture = texelTexture(gradientTexels(), 'linear');

@@ -1,27 +1,18 @@
 // The GPU result view on SwiftShader WebGL in headless chromium, under the host's
 // content policy: per-pixel colour of the temperature ramp, quality colours, and
 // screenshots of the Results and Mesh views drawn by the real editor.
-import { mkdirSync } from 'node:fs';
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { startBrowser, type BrowserSession } from './harness';
-import { solvedCase2, type SolvedCase } from './view-case';
+import { expect, test } from 'vitest';
+import type { SolvedCase } from './view-case';
 import type { VandrelView } from './view-entry';
-import { bundleViewEntry, openViewPage, runInPage } from './view-page';
+import { runInPage } from './view-page';
+import { VIEW_SHOTS, viewSuite } from './view-suite';
 
-const SHOTS = process.env.VANDREL_SHOTS ?? '/tmp/vandrel-view-shots';
 declare const vandrelView: VandrelView;
 
-let session: BrowserSession;
-let bundle: string;
-let scene: SolvedCase;
-beforeAll(async () => {
-  mkdirSync(SHOTS, { recursive: true });
-  [session, bundle, scene] = await Promise.all([startBrowser(['--enable-unsafe-swiftshader']), bundleViewEntry(), solvedCase2(4)]);
-});
-afterAll(async () => session?.close());
+const suite = viewSuite(['--enable-unsafe-swiftshader']);
 
 test('a two-triangle gradient takes the ramp colour of the linear field at every pixel', async () => {
-  const { page, messages } = await openViewPage(session, bundle, 256, 128);
+  const { page, messages } = await suite.open(256, 128);
   const answer = await runInPage(page, async () => {
     const host = document.getElementById('host')!;
     const view = new vandrelView.MeshResultView();
@@ -60,7 +51,7 @@ test('a two-triangle gradient takes the ramp colour of the linear field at every
 });
 
 test('quality preview: flat red, yellow and green at alpha 0.4 by smallest angle; without quality only the wireframe', async () => {
-  const { page } = await openViewPage(session, bundle, 300, 100);
+  const { page } = await suite.open(300, 100);
   const colours = await runInPage(page, async () => {
     const host = document.getElementById('host')!;
     const view = new vandrelView.MeshResultView();
@@ -92,7 +83,7 @@ test('quality preview: flat red, yellow and green at alpha 0.4 by smallest angle
 });
 
 test('the editor draws the Results view over the GPU map and the Mesh view in quality colours (screenshots)', async () => {
-  const { page, messages } = await openViewPage(session, bundle, 900, 560);
+  const { page, messages } = await suite.open(900, 560);
   const frames = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const gpuAlphaAtCentre = () =>
     page.evaluate(() => {
@@ -123,12 +114,12 @@ test('the editor draws the Results view over the GPU map and the Mesh view in qu
       });
       return view.initialized;
     },
-    { project: scene.project, results: scene.results },
+    { project: suite.scene.project, results: suite.scene.results },
   );
   expect(started).toBe(true);
   await frames();
   expect(await gpuAlphaAtCentre()).toBe(255);
-  await page.screenshot({ path: `${SHOTS}/results.png` });
+  await page.screenshot({ path: `${VIEW_SHOTS}/results.png` });
 
   await page.evaluate(({ preview }) => {
     const editor = (window as unknown as { viewEditor: InstanceType<VandrelView['Editor']> }).viewEditor;
@@ -136,16 +127,16 @@ test('the editor draws the Results view over the GPU map and the Mesh view in qu
     editor.previewMesh = preview;
     editor.showMeshQuality = true;
     editor.activeTab = 'mesh';
-  }, { preview: scene.preview });
+  }, { preview: suite.scene.preview });
   await frames();
   expect(await gpuAlphaAtCentre()).toBeGreaterThan(0);
-  await page.screenshot({ path: `${SHOTS}/mesh-quality.png` });
+  await page.screenshot({ path: `${VIEW_SHOTS}/mesh-quality.png` });
   expect(messages.filter((m) => m.startsWith('pageerror') || m.includes('PixiJS init failed'))).toEqual([]);
   await page.close();
 });
 
 test('frames of the editor: an unchanged one draws nothing, a pan or zoom moves only the transform, a new range rebuilds', async () => {
-  const { page, messages } = await openViewPage(session, bundle, 640, 400);
+  const { page, messages } = await suite.open(640, 400);
   const seen = await runInPage(
     page,
     async ({ project, results }: Pick<SolvedCase, 'project' | 'results'>) => {
@@ -211,7 +202,23 @@ test('frames of the editor: an unchanged one draws nothing, a pan or zoom moves 
       frame();
       frame();
       const cleared = state();
+      // A lost and restored context leaves the canvas empty: the next frame draws again, nothing after it.
+      editor.activeTab = 'results';
+      frame();
+      const beforeLoss = snapshot();
+      const lose = (view.app!.renderer as unknown as { gl: WebGL2RenderingContext }).gl.getExtension('WEBGL_lose_context')!;
+      const restored = new Promise((done) => view.canvas!.addEventListener('webglcontextrestored', done, { once: true }));
+      lose.loseContext();
+      await new Promise((done) => setTimeout(done, 50));
+      lose.restoreContext();
+      await restored;
+      frame();
+      frame();
+      const afterRestore = state();
+      const restoredImage = snapshot();
       return {
+        afterRestore: afterRestore.renders - cleared.renders,
+        restoredImage: shiftedDifference(beforeLoss, restoredImage, 0, 0),
         renders: [first, still, panned, zoomed, resized, ranged, cleared].map((s) => s.renders),
         stillKept: still.mesh === first.mesh && still.lines === first.lines,
         panKept: panned.mesh === first.mesh && panned.geometry === first.geometry && panned.lines === first.lines,
@@ -223,7 +230,7 @@ test('frames of the editor: an unchanged one draws nothing, a pan or zoom moves 
         clearedEmpty: cleared.mesh === null && cleared.lines === null,
       };
     },
-    { project: scene.project, results: scene.results },
+    { project: suite.scene.project, results: suite.scene.results },
   );
   // first, two unchanged, pan, zoom, resize, new range, two cleared frames
   expect(seen.renders).toEqual([1, 1, 2, 3, 4, 5, 6]);
@@ -238,12 +245,15 @@ test('frames of the editor: an unchanged one draws nothing, a pan or zoom moves 
   expect(seen.zoomScale).toBeCloseTo(1.25, 9);
   expect(seen.rangeRebuilt).toBe(true);
   expect(seen.clearedEmpty).toBe(true);
+  // The return to the results, then the one frame after the restore.
+  expect(seen.afterRestore).toBe(2);
+  expect(seen.restoredImage).toBeLessThanOrEqual(2);
   expect(messages.filter((m) => m.startsWith('pageerror'))).toEqual([]);
   await page.close();
 });
 
 test('mesh lines keep the coverage of a half-pixel line at their alpha, at any zoom', async () => {
-  const { page } = await openViewPage(session, bundle, 300, 160);
+  const { page } = await suite.open(300, 160);
   const sums = await runInPage(page, async () => {
     const host = document.getElementById('host')!;
     const view = new vandrelView.MeshResultView();
