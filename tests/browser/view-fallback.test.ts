@@ -1,27 +1,18 @@
 // Without WebGL the GPU result view cannot start: the editor warns once, the
 // Results tab draws the temperature map flat per triangle on the 2-D canvas,
 // and the Mesh tab shows no preview.
-import { mkdirSync } from 'node:fs';
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { startBrowser, type BrowserSession } from './harness';
-import { solvedCase2, type SolvedCase } from './view-case';
+import { expect, test } from 'vitest';
+import type { SolvedCase } from './view-case';
 import type { VandrelView } from './view-entry';
-import { bundleViewEntry, openViewPage, runInPage } from './view-page';
+import { runInPage } from './view-page';
+import { VIEW_SHOTS, viewSuite } from './view-suite';
 
-const SHOTS = process.env.VANDREL_SHOTS ?? '/tmp/vandrel-view-shots';
 declare const vandrelView: VandrelView;
 
-let session: BrowserSession;
-let bundle: string;
-let scene: SolvedCase;
-beforeAll(async () => {
-  mkdirSync(SHOTS, { recursive: true });
-  [session, bundle, scene] = await Promise.all([startBrowser(['--disable-webgl']), bundleViewEntry(), solvedCase2(4)]);
-});
-afterAll(async () => session?.close());
+const suite = viewSuite(['--disable-webgl']);
 
 test('the warning, a flat 2-D map per triangle, and no mesh preview', async () => {
-  const { page, messages } = await openViewPage(session, bundle, 400, 300);
+  const { page, messages } = await suite.open(400, 300);
   const seen = await runInPage(
     page,
     async () => {
@@ -87,7 +78,7 @@ test('the warning, a flat 2-D map per triangle, and no mesh preview', async () =
 });
 
 test('case A.2 on the Results tab without WebGL (screenshot)', async () => {
-  const { page } = await openViewPage(session, bundle, 900, 560);
+  const { page } = await suite.open(900, 560);
   await runInPage(
     page,
     async ({ project, results }: Pick<SolvedCase, 'project' | 'results'>) => {
@@ -99,8 +90,8 @@ test('case A.2 on the Results tab without WebGL (screenshot)', async () => {
       editor.activeTab = 'results';
       await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
     },
-    { project: scene.project, results: scene.results },
+    { project: suite.scene.project, results: suite.scene.results },
   );
-  await page.screenshot({ path: `${SHOTS}/results-fallback.png` });
+  await page.screenshot({ path: `${VIEW_SHOTS}/results-fallback.png` });
   await page.close();
 });
