@@ -8,10 +8,16 @@
 #   wait_for_page_dialog <text> <n> WebKitGTK showed the page's own alert/confirm/prompt
 #   probe <js expression>           its JSON value, read in the page (see page_probe.h)
 #   click_element <selector> [text] a real click on the middle of that element
+#   menu_entry <menu> <entry id>    hovers the menu open and clicks the entry
 title='Vandrel — 2D Heat Transfer Analysis'
 host_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# The host's last words go with the failure.
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -n ${work:-} ]] && tail -n 15 "$work"/err.* >&2 2>/dev/null
+  exit 1
+}
 
 # Call first with the script's own path and arguments; returns only inside.
 in_virtual_display() {
@@ -87,8 +93,8 @@ click_at() { move "$1" "$2"; xdotool click "${3:-1}"; sleep 0.3; }
 wait_for_line() {
   local waited=0
   until grep -qF -- "$1" "$work/err.$2"; do
-    kill -0 "$pid" 2>/dev/null || { cat "$work/err.$2" >&2; fail "the host ended"; }
-    ((waited++ < 150)) || { cat "$work/err.$2" >&2; fail "no '$1'"; }
+    kill -0 "$pid" 2>/dev/null || fail "the host ended"
+    ((waited++ < 150)) || fail "no '$1'"
     sleep 0.1
   done
 }
@@ -96,7 +102,7 @@ wait_for_line() {
 wait_for_lines() {
   local waited=0
   until (($(grep -c -F -- "$1" "$work/err.$3") >= $2)); do
-    ((waited++ < 150)) || { cat "$work/err.$3" >&2; fail "fewer than $2 lines '$1'"; }
+    ((waited++ < 150)) || fail "fewer than $2 lines '$1'"
     sleep 0.1
   done
 }
@@ -153,4 +159,16 @@ click_element() {
   [[ $at != null && -n $at ]] || fail "no element '$1' ${2:+holding '$2'} to click"
   # shellcheck disable=SC2086
   click_at $at "${3:-1}"
+}
+
+menu_entry() {
+  local at
+  at=$(element_middle '.menu-trigger' "$1")
+  [[ $at != null && -n $at ]] || fail "no menu '$1'"
+  # shellcheck disable=SC2086
+  move $at
+  wait_for_probe "document.getElementById('$2')?.getClientRects().length > 0" true
+  click_element "#$2"
+  sleep 0.3
+  move 640 500
 }

@@ -6,6 +6,11 @@
 #              an unusable answer is alerted through the native message
 #              dialog and adds nothing, Escape at the first prompt adds
 #              nothing; a double click on a layer name starts renaming.
+#   calc       the host's GPU solver (SwiftShader's Vulkan) gives the U that
+#              Cholesky gives; Export CSV writes the known text through the
+#              save dialog; Cancel in the native overlap question runs
+#              nothing and changes nothing; Cancel in the group-delete
+#              question keeps the group, OK deletes it.
 set -uo pipefail
 scenario=$1
 exe=$2
@@ -85,6 +90,118 @@ scenario_materials() {
   xdotool key ctrl+a type --delay 20 'Timber frame'
   xdotool key Return
   wait_for_probe "[...document.querySelectorAll('.layer-name')].map((e) => e.textContent).join(',')" '"Timber frame,Glass,Insulation,Air"'
+  stop_host
+}
+
+# The status line once a run has ended; the line is emptied first so an old
+# result never passes for the new one.
+run_calculation() {
+  probe "document.getElementById('status-message').textContent = ''" >/dev/null
+  click_element '.calc-run-btn'
+  local waited=0 status
+  until status=$(probe "document.getElementById('status-message').textContent") && [[ $status =~ ^\"(✓|⚠) ]]; do
+    ((waited++ < 600)) || fail "the calculation did not end; status $status"
+    sleep 0.2
+  done
+  echo "$status"
+}
+
+u_shown() { probe "document.getElementById('val-u-factor').textContent"; }
+# The Results panel's row of that label ("No results loaded" gives null).
+result_row() {
+  probe "[...document.querySelectorAll('.results-content > .prop-row')].find((r) =>
+    r.querySelector('.prop-label')?.textContent === '$1')?.querySelector('.prop-value')?.textContent"
+}
+
+scenario_calc() {
+  node "$here/ui_fixtures.mjs" "$work/models"
+  cp "$here/wall.vandra.json" "$work/models/group.vandra.json"
+  local m=$work/models o=$work/out
+  cat >"$work/answers.json" <<JSON
+["$m/wall.vandra.json", "$o/calculated.csv", "$m/results.vandra.json", "$o/results.csv",
+ "$m/overlap.vandra.json", false, "$o/overlap.vandra.json",
+ "$m/group.vandra.json", "$o/grouped.vandra.json", false, "$o/kept.vandra.json", true]
+JSON
+  export VK_ICD_FILENAMES=/usr/lib/chromium/vk_swiftshader_icd.json
+  start_host 1
+  find_window
+  wait_for_page start
+  menu_entry File btn-load
+  wait_for_dialog 'open ' 1
+
+  click_element '.tab' 'Calculate'
+  wait_for_probe "[...document.querySelectorAll('.calc-input-solver option')].map((o) => o.textContent + (o.disabled ? ' (off)' : '')).join(', ')" \
+    '"Cholesky (direct), CG (iterative), CG (native GPU)"'
+  local direct gpu
+  direct=$(run_calculation)
+  [[ $direct == '"✓ U = '* ]] || fail "Cholesky: $direct"
+  local u_direct
+  u_direct=$(u_shown)
+  click_element '.tab' 'Calculate'
+  click_element '.calc-input-solver'
+  sleep 0.5
+  xdotool key End Return
+  wait_for_probe "document.querySelector('.calc-input-solver').value" '"cg-webgpu"'
+  shot gpu
+  gpu=$(run_calculation)
+  [[ $gpu == "$direct" ]] || fail "the native GPU gave $gpu, Cholesky $direct"
+  [[ $(u_shown) == "$u_direct" && $u_direct == '"0.'*' W/m²K"' ]] || fail "the U-factor shown: $(u_shown), $u_direct"
+
+  # The calculated results through Export CSV and the save dialog.
+  click_element '.results-export-csv'
+  wait_for_file "$o/calculated.csv"
+  head -1 "$o/calculated.csv" | grep -qx 'node_index,x_mm,y_mm,temperature_C' || fail "the calculated CSV: $(head -2 "$o/calculated.csv")"
+
+  # Saved results, opened, exported exactly.
+  menu_entry File btn-load
+  wait_for_dialog 'open ' 1
+  click_element '.tab' 'Results'
+  local waited=0
+  until [[ $(result_row U-factor) == '"1.5000 W/m²K"' ]]; do
+    ((waited++ < 50)) || fail "the saved results are not shown: U $(result_row U-factor)"
+    sleep 0.2
+  done
+  click_element '.results-export-csv'
+  wait_for_file "$o/results.csv"
+  sleep 0.3
+  cmp "$o/results.csv" "$m/results.csv" || fail "Export CSV wrote $(cat "$o/results.csv")"
+
+  # Overlapping leaves: Cancel in the question, nothing runs, nothing changes.
+  menu_entry File btn-load
+  wait_for_lines 'scripted dialog: open ' 3 1
+  click_element '.tab' 'Results'
+  sleep 0.5
+  [[ $(result_row U-factor) == null ]] || fail "results shown for the overlapping project: $(result_row U-factor)"
+  click_element '.tab' 'Calculate'
+  probe "document.getElementById('status-message').textContent = ''" >/dev/null
+  click_element '.calc-run-btn'
+  wait_for_dialog 'confirm ⚠ 2 overlapping region pair(s) detected:' 1
+  wait_for_probe "document.getElementById('status-message').textContent" '"⚠ 2 overlapping region(s) — fix before calculating"'
+  sleep 1
+  [[ $(probe "document.querySelector('.tab.active').dataset.tab") == '"geometry"' ]] || fail "not back on the Geometry tab"
+  click_element '.tab' 'Results'
+  sleep 0.5
+  [[ $(result_row U-factor) == null ]] || fail "a run after Cancel: U $(result_row U-factor)"
+  click_element '.tab' 'Geometry'
+
+  menu_entry File btn-save-as
+  wait_for_file "$o/overlap.vandra.json"
+  node "$here/check_shell_e2e.mjs" "$m/overlap.vandra.json" "$o/overlap.vandra.json" || fail "Cancel changed the project"
+
+  # A group imported from a project: Cancel keeps it, OK deletes it.
+  menu_entry File btn-import-group
+  wait_for_probe "document.querySelectorAll('.group-card').length" 1
+  menu_entry File btn-save-as
+  wait_for_file "$o/grouped.vandra.json"
+  click_element '.group-btn-delete'
+  wait_for_dialog 'confirm Delete group "' 1
+  sleep 1
+  [[ $(probe "document.querySelectorAll('.group-card').length") == 1 ]] || fail "Cancel deleted the group"
+  menu_entry File btn-save-as
+  wait_for_file "$o/kept.vandra.json"
+  node "$here/check_shell_e2e.mjs" "$o/grouped.vandra.json" "$o/kept.vandra.json" || fail "Cancel changed the regions"
+  click_element '.group-btn-delete'
+  wait_for_probe "document.querySelectorAll('.group-card').length" 0
   stop_host
 }
 
