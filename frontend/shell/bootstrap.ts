@@ -4,7 +4,6 @@
 import { Editor } from '../editor/editor';
 import { LayersPanel } from '../editor/panels/layers-panel';
 import { autosaveProject } from '../model/autosave';
-import type { TabId } from '../model/types';
 import { buildPanels } from './build-panels';
 import { showDialog } from './dialog';
 import { makeElement, makeInput, makePropRow, makeSelect, makeToggle } from './elements';
@@ -23,13 +22,7 @@ import { setupToolStrip } from './tool-strip';
 import { loadViewSettings, mergeStoredViewSettings } from './view-settings';
 import { createSheetEditor, onSheetsTab, SheetsPanel } from '../sheets';
 
-export interface StartedPage {
-  editor: Editor;
-  statusEl: HTMLElement;
-  switchTab: (tabId: TabId) => void;
-}
-
-export function bootstrap(): StartedPage {
+export function bootstrap(): void {
   // 1–2. Theme and language before anything is drawn.
   initTheme();
   initLanguage();
@@ -103,8 +96,6 @@ export function bootstrap(): StartedPage {
   window.addEventListener('resize', () => {
     if (editor.activeTab === 'sheets') sheetEditor.resize();
   });
-
-  return { editor, statusEl, switchTab };
 }
 
 // What the browser tests reach besides the editor (test builds only).
