@@ -7,7 +7,7 @@ import { LANGUAGE_EVENT, translate } from './i18n';
 const KEY_ATTRIBUTE = 'data-text-key';
 let listening = false;
 
-export function relabelKeyedTexts(root: ParentNode): void {
+function relabelKeyedTexts(root: ParentNode): void {
   for (const element of root.querySelectorAll<HTMLElement>(`[${KEY_ATTRIBUTE}]`)) {
     element.textContent = translate(element.getAttribute(KEY_ATTRIBUTE) ?? '');
   }
