@@ -69,10 +69,18 @@ const brightest = (page: import('playwright-core').Page, x: number, y: number, w
     [x, y, w, h],
   );
 
-test.each(['dark', 'light'])('a calculated wall in the %s theme: the colour legend numbers and the probe value are light text', async (theme) => {
-  const { page, context } = await openPage(session.browser, session.baseUrl, { locale: 'en-GB', storage: { 'vandrel-theme': theme } });
+test.each([
+  ['dark', 'dark'],
+  ['light', 'light'],
+  ['auto', 'light'],
+] as const)('a calculated wall in the %s theme (system %s): the colour legend numbers and the probe value are light text', async (theme, system) => {
+  const { page, context } = await openPage(session.browser, session.baseUrl, {
+    locale: 'en-GB',
+    colorScheme: system,
+    storage: { 'vandrel-theme': theme },
+  });
   await whenPanelsUp(page);
-  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe(theme);
+  expect(await page.evaluate(() => [document.documentElement.dataset.theme, getComputedStyle(document.documentElement).colorScheme])).toEqual([theme, system]);
   await loadProject(page, wallProject());
   expect(await calculateWith(page, 'cholesky')).toMatch(/^✓/);
   await openTab(page, 'results');
