@@ -11,6 +11,10 @@
 #              save dialog; Cancel in the native overlap question runs
 #              nothing and changes nothing; Cancel in the group-delete
 #              question keeps the group, OK deletes it.
+#   dwg        with a fake dwg2dxf on PATH, Import DWG adds the drawing's
+#              regions; the converter's complaint is alerted unchanged
+#              through the native message dialog; a cancelled choice says
+#              nothing and changes nothing.
 set -uo pipefail
 scenario=$1
 exe=$2
@@ -203,6 +207,63 @@ JSON
   click_element '.group-btn-delete'
   wait_for_probe "document.querySelectorAll('.group-card').length" 0
   stop_host
+}
+
+# Two closed outlines, 100 × 50 mm and 40 × 50 mm side by side.
+drawing_dxf() {
+  local entity left bottom right top
+  printf '0\nSECTION\n2\nENTITIES\n'
+  for entity in '0 0 100 50' '100 0 140 50'; do
+    read -r left bottom right top <<<"$entity"
+    printf '0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n'
+    printf '10\n%s\n20\n%s\n' "$left" "$bottom" "$right" "$bottom" "$right" "$top" "$left" "$top"
+  done
+  printf '0\nENDSEC\n0\nEOF\n'
+}
+
+scenario_dwg() {
+  local m=$work/models o=$work/out
+  # The fake converter writes the DXF next to its input, as LibreDWG's does;
+  # a drawing marked BROKEN gets its complaint and exit status instead.
+  cat >"$work/bin/dwg2dxf" <<'SCRIPT'
+#!/bin/sh
+if grep -q BROKEN "$1"; then
+  echo 'ERROR 0x40: not a DWG file <b>R12</b>' >&2
+  exit 1
+fi
+sed 1d "$1" > "${1%.*}.dxf"
+SCRIPT
+  chmod +x "$work/bin/dwg2dxf"
+  { echo 'AC1032'; drawing_dxf; } >"$m/plan.dwg"
+  echo 'BROKEN' >"$m/broken.dwg"
+  cat >"$work/answers.json" <<JSON
+["$m/plan.dwg", "$m/broken.dwg", null, "$o/imported.vandra.json"]
+JSON
+  start_host 1
+  find_window
+  wait_for_page start
+  menu_entry File btn-import-dwg
+  wait_for_dialog 'open Import DWG File' 1
+  wait_for_probe "document.getElementById('status-message').textContent" '"Imported 2 regions, 0 lines from DWG"'
+
+  menu_entry File btn-import-dwg
+  wait_for_dialog 'message dwg2dxf failed: ERROR 0x40: not a DWG file <b>R12</b>' 1
+
+  menu_entry File btn-import-dwg
+  wait_for_lines 'scripted dialog: open Import DWG File' 3 1
+  sleep 1
+  (($(grep -c '^scripted dialog: message ' "$work/err.1") == 1)) || fail "a cancelled import said something"
+  [[ $(probe "document.getElementById('status-message').textContent") == '"Imported 2 regions, 0 lines from DWG"' ]] ||
+    fail "the failed or cancelled import changed the status"
+  menu_entry File btn-save-as
+  wait_for_file "$o/imported.vandra.json"
+  stop_host
+  node -e '
+    const { regions } = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+    const outlines = regions.map((r) => JSON.stringify(r.polygon)).sort();
+    const expected = ["[[0,0],[100,0],[100,50],[0,50]]", "[[100,0],[140,0],[140,50],[100,50]]"];
+    if (JSON.stringify(outlines) !== JSON.stringify(expected)) { console.error(outlines); process.exit(1); }
+  ' "$o/imported.vandra.json" || fail "the project holds other regions than the drawing's two"
 }
 
 "scenario_$scenario"
