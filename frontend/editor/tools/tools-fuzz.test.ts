@@ -7,14 +7,13 @@ import { createDefaultProject } from '../../model/defaults';
 import { seededRandom } from '../../model/testing/seeded-random';
 import type { Point2D, Project, Region, TabId } from '../../model/types';
 import { RecordingContext } from '../../results/testing/recording-context';
-import type { ThemeReader } from '../../results/theme';
+import { noTheme } from '../../results/testing/fixtures';
 import { Editor } from '../editor';
 import { fakeCanvas } from '../testing/fake-canvas';
 import { PolygonTool } from './polygon-tool';
 import { RectangleTool } from './rectangle-tool';
 import { SelectTool } from './select-tool';
 
-const noTheme: ThemeReader = { cssVar: () => '', isLight: () => false };
 const ODD = [Number.NaN, Infinity, -Infinity, 1e308, -1e308, 0, -0, 1e-300];
 const TABS: TabId[] = ['geometry', 'boundary', 'materials'];
 const KEYS = ['Tab', 'Enter', 'Escape', 'v', 'p', 'r', 'x'];

@@ -4,7 +4,7 @@ import { describe, expect, test } from 'vitest';
 import { createDefaultProject } from '../../model/defaults';
 import { rect, region } from '../../model/testing/fixtures';
 import type { EdgeRef, Point2D, Project, Region } from '../../model/types';
-import type { ThemeReader } from '../../results/theme';
+import { noTheme } from '../../results/testing/fixtures';
 import { Editor } from '../editor';
 import { fakeCanvas } from '../testing/fake-canvas';
 import { boxOf, edgeAt, insideBox, touchesBox, vertexAt } from './hit-tests';
@@ -13,7 +13,6 @@ import { RectangleTool, type DimensionInputFactory } from './rectangle-tool';
 import { SelectTool } from './select-tool';
 
 const ZOOM = 4;
-const noTheme: ThemeReader = { cssVar: () => '', isLight: () => false };
 
 const square = (id: string, x: number, y: number, size = 50): Region => region(id, rect(x, y, size, size));
 
