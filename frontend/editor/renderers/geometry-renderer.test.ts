@@ -1,5 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import { createDefaultTabViewSettings } from '../../model/defaults';
+import * as fixtures from '../../model/testing/fixtures';
 import type { BoundaryCondition, Layer, Material, Region, TabId } from '../../model/types';
 import { CHAR_WIDTH, RecordingContext } from '../../results/testing/recording-context';
 import { fixedTransform, noTheme } from '../../results/testing/fixtures';
@@ -10,24 +11,10 @@ import { GeometryRenderer } from './geometry-renderer';
 const view = fixedTransform();
 const layer = (id: string, color: string, visible = true): Layer => ({ id, name: id, visible, calcActive: true, color, materialId: 'm' });
 const material = (id: string, color: string, conductivity = 1): Material => ({ id, name: id.toUpperCase(), conductivity, emissivity: 0.9, category: 'solid', color });
-const region = (id: string, materialId: string, layerId = 'L', x = 0, size = 10): Region => ({
-  id,
-  name: `name ${id}`,
-  materialId,
-  layerId,
-  vertices: [{ x, y: 0 }, { x: x + size, y: 0 }, { x: x + size, y: size }, { x, y: size }],
-});
-const bc = (id: string, edges: [string, number][], extra: Partial<BoundaryCondition> = {}): BoundaryCondition => ({
-  id,
-  name: `bc ${id}`,
-  type: 'convective',
-  temperature: 20,
-  filmCoefficient: 8,
-  emissivity: 0.9,
-  tag: 'interior',
-  edges: edges.map(([regionId, edgeIndex]) => ({ regionId, edgeIndex })),
-  ...extra,
-});
+const region = (id: string, materialId: string, layerId = 'L', x = 0, size = 10): Region =>
+  fixtures.region(id, fixtures.rect(x, 0, size, size), { name: `name ${id}`, materialId, layerId });
+const bc = (id: string, edges: [string, number][], extra: Partial<BoundaryCondition> = {}): BoundaryCondition =>
+  fixtures.condition(id, edges.map(([regionId, edgeIndex]) => fixtures.edge(regionId, edgeIndex)), { name: `bc ${id}`, filmCoefficient: 8, ...extra });
 
 interface Scene {
   regions?: Region[];
