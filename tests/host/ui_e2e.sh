@@ -15,6 +15,9 @@
 #              regions; the converter's complaint is alerted unchanged
 #              through the native message dialog; a cancelled choice says
 #              nothing and changes nothing.
+#   sheets     on the Sheets tab the text tool's prompt (WebKitGTK's own)
+#              takes the typed text, and Export PDF's download writes the
+#              file through the download's save dialog.
 set -uo pipefail
 scenario=$1
 exe=$2
@@ -264,6 +267,39 @@ JSON
     const expected = ["[[0,0],[100,0],[100,50],[0,50]]", "[[100,0],[140,0],[140,50],[100,50]]"];
     if (JSON.stringify(outlines) !== JSON.stringify(expected)) { console.error(outlines); process.exit(1); }
   ' "$o/imported.vandra.json" || fail "the project holds other regions than the drawing's two"
+}
+
+scenario_sheets() {
+  node "$here/ui_fixtures.mjs" "$work/models"
+  local m=$work/models o=$work/out
+  cat >"$work/answers.json" <<JSON
+["$m/wall.vandra.json", "$o/sheet.pdf"]
+JSON
+  start_host 1
+  find_window
+  wait_for_page start
+  menu_entry File btn-load
+  wait_for_dialog 'open ' 1
+  click_element '.tab' 'Sheets'
+  click_element '.tool-strip-btn[data-tool="text"]'
+  local at
+  at=$(element_middle '#sheet-canvas')
+  # shellcheck disable=SC2086
+  click_at $at
+  wait_for_page_dialog 'prompt Enter text:' 1
+  sleep 0.3
+  shot prompt
+  xdotool windowfocus --sync "$wid" key ctrl+a type --delay 20 'Łódź note'
+  xdotool key Return
+  wait_for_probe "document.getElementById('ann-text')?.value" '"Łódź note"'
+
+  menu_entry File btn-export-pdf
+  wait_for_dialog 'download ' 1
+  wait_for_file "$o/sheet.pdf"
+  wait_for_probe "document.getElementById('status-message').textContent" '"Exported PDF"'
+  stop_host
+  pdfinfo "$o/sheet.pdf" | grep -q '^Page size: *841.89 x 595.27' || fail "not an A4 landscape PDF: $(pdfinfo "$o/sheet.pdf" 2>&1)"
+  pdftotext "$o/sheet.pdf" - 2>/dev/null | grep -q 'Łódź note' || fail "the PDF lacks the typed text"
 }
 
 "scenario_$scenario"
