@@ -167,10 +167,10 @@ export class MeshResultView implements MeshLayer {
   }
 
   /**
-   * The edges of each triangle as one-pixel lines in `color`, shared edges drawn once per
-   * triangle. A one-pixel line at alpha × width covers its pixels as a `width`-pixel line at
-   * `alpha` does; an edge of k triangles is drawn once at the alpha that k layers add up to,
-   * which halves the lines without changing a pixel.
+   * The edges of the triangles as one-pixel lines in `color`, looking as if each triangle drew
+   * its own three edges `width` pixels wide at `alpha`: a one-pixel line at alpha × width covers
+   * its pixels as the wider one does, and an edge of k triangles is drawn once at the alpha
+   * that k such layers add up to, which halves the lines without changing a pixel.
    */
   drawWireframe(positions: Float32Array, triangles: readonly MeshCorners[], color: number, alpha: number, width: number): void {
     const layer = alpha * Math.min(1, width);
