@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { rect } from '../model/testing/fixtures';
 import { Viewport } from './viewport';
 
 function viewport(width = 800, height = 600, zoom = 1, offsetX = 0, offsetY = 0): Viewport {
@@ -8,14 +9,7 @@ function viewport(width = 800, height = 600, zoom = 1, offsetX = 0, offsetY = 0)
   return v;
 }
 
-const square = (x: number, y: number, w: number, h: number) => ({
-  vertices: [
-    { x, y },
-    { x: x + w, y },
-    { x: x + w, y: y + h },
-    { x, y: y + h },
-  ],
-});
+const square = (x: number, y: number, w: number, h: number) => ({ vertices: rect(x, y, w, h) });
 
 describe('Viewport transform', () => {
   it.each([

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { createDefaultMeshSettings } from '../model/defaults';
+import { rect } from '../model/testing/fixtures';
 import {
   edgeToSlider,
   estimateText,
@@ -11,9 +12,7 @@ import {
   SLIDER_STEPS,
 } from './panel-scale';
 
-const square = (side: number) => ({
-  vertices: [{ x: 0, y: 0 }, { x: side, y: 0 }, { x: side, y: side }, { x: 0, y: side }],
-});
+const square = (side: number) => ({ vertices: rect(0, 0, side, side) });
 
 describe('edge-length scale', () => {
   it.each([
