@@ -2,7 +2,7 @@
 // type and, with a solution, isotherms with a temperature label per level, each kind on its layer.
 
 import { DxfWriter, LWPolylineFlags, point3d, TextHorizontalAlignment, TextVerticalAlignment, Units } from '@tarikjabiri/dxf';
-import { vertexCentroid } from '../model/geometry';
+import { boundingBox, vertexCentroid } from '../model/geometry';
 import type { Point2D, Project, Results } from '../model/types';
 import { extractIsotherms, type IsothermSegment } from '../results/isotherms';
 
@@ -21,18 +21,7 @@ const LAYER_COLOR = 4;
 export const dxfSafeText = (value: string): string => value.replace(/[\u0000-\u001F\u007F]/g, ' ');
 
 function textHeight(project: Project): number {
-  let minX = Infinity;
-  let maxX = -Infinity;
-  let minY = Infinity;
-  let maxY = -Infinity;
-  for (const region of project.regions) {
-    for (const { x, y } of region.vertices) {
-      minX = Math.min(minX, x);
-      maxX = Math.max(maxX, x);
-      minY = Math.min(minY, y);
-      maxY = Math.max(maxY, y);
-    }
-  }
+  const { minX, minY, maxX, maxY } = boundingBox(project.regions.flatMap((region) => region.vertices));
   if (minX > maxX) return 0.02;
   return 0.02 * Math.max(maxX - minX, maxY - minY, 1);
 }

@@ -2,6 +2,7 @@
 // The editor owns one for the model canvas; the sheets and the PDF export make their own and set
 // `offsetX`, `offsetY` and `zoom` directly.
 
+import { boundingBox } from '../model/geometry';
 import type { Point2D } from '../model/types';
 import type { ScreenPoint, ViewTransform } from '../results/view-transform';
 
@@ -77,18 +78,7 @@ export class Viewport implements ViewTransform {
    * here; the next `zoomAt` brings an extreme fit back into range.
    */
   zoomToFit(regions: readonly { readonly vertices: readonly Point2D[] }[]): void {
-    let minX = Infinity;
-    let minY = Infinity;
-    let maxX = -Infinity;
-    let maxY = -Infinity;
-    for (const region of regions) {
-      for (const v of region.vertices) {
-        minX = Math.min(minX, v.x);
-        maxX = Math.max(maxX, v.x);
-        minY = Math.min(minY, v.y);
-        maxY = Math.max(maxY, v.y);
-      }
-    }
+    const { minX, minY, maxX, maxY } = boundingBox(regions.flatMap((region) => region.vertices));
     if (!(maxX >= minX && maxY >= minY)) return;
     const boxWidth = maxX - minX;
     const boxHeight = maxY - minY;

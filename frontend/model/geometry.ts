@@ -150,14 +150,15 @@ export function splitPolygons(a: readonly Point2D[], b: readonly Point2D[]): Spl
   return { aOnly: subtractPolygon(a, b), bOnly: subtractPolygon(b, a), intersection };
 }
 
-interface Box {
+export interface Box {
   minX: number;
   maxX: number;
   minY: number;
   maxY: number;
 }
 
-function boundingBox(vertices: readonly Point2D[]): Box {
+/** The extremes of the points, taken as they are: none gives min Infinity and max -Infinity, a NaN spreads. */
+export function boundingBox(vertices: Iterable<Point2D>): Box {
   const box: Box = { minX: Infinity, maxX: -Infinity, minY: Infinity, maxY: -Infinity };
   for (const { x, y } of vertices) {
     box.minX = Math.min(box.minX, x);

@@ -1,5 +1,6 @@
 // Group boxes, overlap hatching, the overlap badge and the tool preview.
 
+import { boundingBox } from '../../model/geometry';
 import type { Group, Point2D, Region, RegionOverlap } from '../../model/types';
 import { themeColor, type ThemeReader } from '../../results/theme';
 import type { ScreenPoint, ViewTransform } from '../../results/view-transform';
@@ -13,17 +14,12 @@ const PREVIEW_FALLBACK_GREEN = '#4ade80';
 export function renderGroups(ctx: CanvasRenderingContext2D, viewport: ViewTransform, groups: readonly Group[], regions: readonly Region[]): void {
   const regionsById = indexById(regions);
   for (const group of groups) {
-    let minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
-    for (const id of group.regionIds) {
-      const region = regionsById.get(id);
-      if (!region || region.vertices.length < 3) continue;
-      for (const v of region.vertices) {
-        minX = Math.min(minX, v.x);
-        minY = Math.min(minY, v.y);
-        maxX = Math.max(maxX, v.x);
-        maxY = Math.max(maxY, v.y);
-      }
-    }
+    const { minX, minY, maxX, maxY } = boundingBox(
+      group.regionIds.flatMap((id) => {
+        const region = regionsById.get(id);
+        return region && region.vertices.length >= 3 ? region.vertices : [];
+      }),
+    );
     if (minX > maxX) continue;
     const topLeft = viewport.worldToScreen(minX - GROUP_MARGIN_MM, maxY + GROUP_MARGIN_MM);
     const bottomRight = viewport.worldToScreen(maxX + GROUP_MARGIN_MM, minY - GROUP_MARGIN_MM);
