@@ -4,16 +4,9 @@
 import { readProjectFile } from './project-file-reader';
 import { writeProjectFile } from './project-file-writer';
 import type { Project } from './types';
+import { readStoredJson, removeStored, writeStored } from '../shell/storage';
 
 export const AUTOSAVE_KEY = 'vandrel_autosave';
-
-function storage(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
 
 let keepStoredEntry: ((project: Project) => boolean) | null = null;
 
@@ -28,28 +21,26 @@ export function holdAutosave(test: ((project: Project) => boolean) | null): void
 
 export function autosaveProject(project: Project): void {
   if (keepStoredEntry?.(project)) return;
+  // A full or unavailable store drops the entry, and a project the writer cannot take is
+  // skipped: the autosave is a convenience, not a save.
   try {
-    storage()?.setItem(AUTOSAVE_KEY, JSON.stringify(writeProjectFile(project)));
+    writeStored(AUTOSAVE_KEY, JSON.stringify(writeProjectFile(project)));
   } catch {
-    // A full or unavailable store: the autosave is a convenience, not a save.
+    // Left as the last good entry.
   }
 }
 
 /** The stored project, or null when there is none or it cannot be read. */
 export function loadAutosave(): Project | null {
+  const stored = readStoredJson(AUTOSAVE_KEY);
+  if (stored === undefined) return null;
   try {
-    const text = storage()?.getItem(AUTOSAVE_KEY);
-    if (text === null || text === undefined) return null;
-    return readProjectFile(JSON.parse(text));
+    return readProjectFile(stored);
   } catch {
     return null;
   }
 }
 
 export function clearAutosave(): void {
-  try {
-    storage()?.removeItem(AUTOSAVE_KEY);
-  } catch {
-    // Nothing to clear in a store that cannot be reached.
-  }
+  removeStored(AUTOSAVE_KEY);
 }
