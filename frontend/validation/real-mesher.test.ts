@@ -4,12 +4,12 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { assembleSystem } from '../fe/assembly';
 import { solveCG } from '../fe/cg';
 import { solveCholesky } from '../fe/cholesky';
-import { boundaryHeatFlow } from '../fe/heat-flow';
 import { ensureTriangleReady, generateMesh } from '../mesh/generate';
 import { useMesherSource } from '../mesh/loader';
 import { builtMesherSource } from '../mesh/test-support';
 import { buildCase2 } from './cases';
 import { runValidationIn, type ValidationEnvironment } from './run';
+import { expectCase2Balance } from './testing/case2-balance';
 
 const env: ValidationEnvironment = {
   ensureTriangleReady,
@@ -42,9 +42,5 @@ it('balances the heat flows of case A.2 at about 9.5 W/m', async () => {
   const mesh = await generateMesh(model.regions, 5, 0, 20, 0);
   const system = assembleSystem(model.regions, model.bcs, model.materials, mesh);
   const temperatures = solveCholesky(system.cooMap, system.F, system.N);
-  const input = { ...model, mesh, temperatures };
-  const inflow = boundaryHeatFlow(input, [model.bcs[0]]).heatFlow;
-  const outflow = boundaryHeatFlow(input, [model.bcs[1]]).heatFlow;
-  expect(Math.abs(inflow - 9.5) / 9.5).toBeLessThan(0.01);
-  expect(Math.abs(inflow + outflow) / inflow).toBeLessThan(1e-6);
+  expectCase2Balance(model, mesh, temperatures);
 });

@@ -2,11 +2,11 @@ import { describe, expect, it, vi } from 'vitest';
 import { solveCG } from '../fe/cg';
 import { assembleSystem } from '../fe/assembly';
 import { solveCholesky } from '../fe/cholesky';
-import { boundaryHeatFlow } from '../fe/heat-flow';
 import { computePostProcess } from '../fe/postprocess';
 import { fakeMesher } from '../fe/testing/fake-mesher';
 import { analyticalCase1, buildCase1, buildCase2 } from './cases';
 import { nearestNodeTemperature, runValidationIn, type ValidationEnvironment } from './run';
+import { expectCase2Balance } from './testing/case2-balance';
 
 const cgOf = (system: ReturnType<typeof assembleSystem>) =>
   solveCG(system.csr.values, system.csr.colIdx, system.csr.rowPtr, system.F, system.N, 100000, 1e-10, () => {});
@@ -39,11 +39,7 @@ describe.each(solvers)('reference cases with the %s solver (grid mesh)', (_, sol
       const computed = nearestNodeTemperature(mesh, temperatures, point.x, point.y)!;
       expect(Math.abs(computed - point.reference), point.label).toBeLessThan(point.tolerance);
     }
-    const input = { ...model, mesh, temperatures };
-    const inflow = boundaryHeatFlow(input, [model.bcs[0]]).heatFlow;
-    const outflow = boundaryHeatFlow(input, [model.bcs[1]]).heatFlow;
-    expect(Math.abs(inflow - 9.5) / 9.5).toBeLessThan(0.01);
-    expect(Math.abs(inflow + outflow) / inflow).toBeLessThan(1e-6);
+    expectCase2Balance(model, mesh, temperatures);
   });
 });
 
