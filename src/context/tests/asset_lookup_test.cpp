@@ -34,13 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"/empty.txt", "/empty.txt"}));
 
 TEST(EmbeddedAssets, EveryFileUnpacksByteForByteAndNothingElseIsThere) {
-  const auto files = testing_support::read_page_dir(VANDREL_PAGE_DIR);
-  ASSERT_EQ(EMBEDDED_ASSETS.entries.size(), files.size());
-  for (const auto& [key, bytes] : files) {
-    auto unpacked = get_asset(EMBEDDED_ASSETS, key);
-    ASSERT_TRUE(unpacked) << key;
-    EXPECT_EQ(*unpacked, bytes) << key;
-  }
+  testing_support::expect_table_holds_dir(EMBEDDED_ASSETS, VANDREL_PAGE_DIR);
   EXPECT_FALSE(get_asset(EMBEDDED_ASSETS, "index.html"));  // keys begin with "/"
   EXPECT_FALSE(get_asset(EMBEDDED_ASSETS, "/examples/Divider_cma.thmx"));
 }

@@ -16,13 +16,7 @@ class BuiltPage : public testing::Test {
 };
 
 TEST_F(BuiltPage, EveryBuiltFileComesBackByteForByte) {
-  const auto files = testing_support::read_page_dir(VANDREL_PAGE_DIR);
-  ASSERT_EQ(EMBEDDED_ASSETS.entries.size(), files.size());
-  for (const auto& [key, bytes] : files) {
-    auto unpacked = get_asset(EMBEDDED_ASSETS, key);
-    ASSERT_TRUE(unpacked) << key;
-    EXPECT_TRUE(*unpacked == bytes) << key;
-  }
+  testing_support::expect_table_holds_dir(EMBEDDED_ASSETS, VANDREL_PAGE_DIR);
 }
 
 TEST_F(BuiltPage, RootServesTheIndexPageAsHtml) {
