@@ -5,16 +5,13 @@
 import type { MeshQuality } from '../mesh/types';
 import type { MeshSettings, Point2D, PostProcessResult, SolverSettings } from '../model/types';
 import type { ErrorType } from './errors';
-import type { MeshTriangle, SolverBC, SolverMaterial, SolverRegion } from './types';
+import type { FingerprintSettings } from './fingerprint';
+import type { MeshTriangle, SolverBC, SolverMaterial, SolverRegion, SparseSystem } from './types';
 
-export interface MeshRequestBody {
+/** The regions to mesh, with the five settings that also key the mesh cache. */
+export interface MeshRequestBody extends FingerprintSettings {
   type: 'mesh';
   regions: SolverRegion[];
-  refinementLevel?: number;
-  maxEdgeLength?: number;
-  minEdgeLength?: number;
-  minAngle?: number;
-  maxArea?: number;
   /** Fall-back source of the minimum edge length, minimum angle and maximum area. */
   meshSettings?: Partial<MeshSettings>;
 }
@@ -78,13 +75,8 @@ export interface SolveProgressReply {
 
 export type SolveResultReply = { type: 'solve-result' } & PostProcessResult;
 
-export interface AssembledReply {
+export interface AssembledReply extends SparseSystem {
   type: 'assembled';
-  values: Float64Array;
-  colIdx: Int32Array;
-  rowPtr: Int32Array;
-  F: Float64Array;
-  N: number;
   nodes: Point2D[];
   triangles: MeshTriangle[];
 }
