@@ -1,6 +1,7 @@
 // Records the numeric code works on: the model reduced to what meshing,
 // assembly and post-processing read, as the worker messages carry it.
 
+import type { OutputTriangle } from '../mesh/types';
 import type { EdgeRef, Point2D } from '../model/types';
 
 export interface SolverRegion {
@@ -30,12 +31,8 @@ export interface SolverModel {
   materials: SolverMaterial[];
 }
 
-export interface MeshTriangle {
-  n0: number;
-  n1: number;
-  n2: number;
-  region_index: number;
-}
+/** The mesher's triangle, as the numerics read it. */
+export type MeshTriangle = OutputTriangle;
 
 /** What the numerics need of a generated mesh (nodes in mm). */
 export interface SolvableMesh {
