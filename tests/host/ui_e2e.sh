@@ -129,7 +129,9 @@ scenario_calc() {
  "$m/overlap.vandra.json", false, "$o/overlap.vandra.json",
  "$m/group.vandra.json", "$o/grouped.vandra.json", false, "$o/kept.vandra.json", true]
 JSON
+  # SwiftShader's Vulkan driver, from Debian's chromium package.
   export VK_ICD_FILENAMES=/usr/lib/chromium/vk_swiftshader_icd.json
+  [[ -f $VK_ICD_FILENAMES ]] || fail "no Vulkan driver at $VK_ICD_FILENAMES (Debian's chromium package)"
   start_host 1
   find_window
   wait_for_page start
