@@ -74,7 +74,7 @@ scenario_materials() {
   answer_prompt 'Emissivity (0-1):' ''
   answer_prompt 'Category (solid/glazing/insulation/gas):' ''
   answer_prompt 'Color (hex):' ''
-  wait_for_dialog 'message ' 1
+  wait_for_dialog 'message Material not added: the conductivity must be a number greater than 0.' 1
   sleep 0.5
   [[ $(material_rows) == "$with_one" ]] || fail "an unusable answer added a material"
 
