@@ -3,6 +3,7 @@
 // them on screen with one transform, so a pan or zoom leaves the arrays alone, and small
 // offsets keep 32-bit floats precise where model coordinates are large.
 
+import { boundingBox } from '../model/geometry';
 import type { Point2D } from '../model/types';
 import type { MeshCorners } from './mesh-layer';
 import { qualityU, rampU } from './ramp-textures';
@@ -16,20 +17,10 @@ export interface Placement {
   scaleY: number;
 }
 
-/** The centre of the nodes' bounding box; (0, 0) when there is none. */
+/** The centre of the finite nodes' bounding box; (0, 0) when there is none. */
 export function meshOrigin(nodes: readonly Point2D[]): Point2D {
-  let minX = Infinity;
-  let minY = Infinity;
-  let maxX = -Infinity;
-  let maxY = -Infinity;
-  for (const p of nodes) {
-    if (!Number.isFinite(p.x) || !Number.isFinite(p.y)) continue;
-    minX = Math.min(minX, p.x);
-    maxX = Math.max(maxX, p.x);
-    minY = Math.min(minY, p.y);
-    maxY = Math.max(maxY, p.y);
-  }
-  return minX <= maxX ? { x: (minX + maxX) / 2, y: (minY + maxY) / 2 } : { x: 0, y: 0 };
+  const box = boundingBox(nodes.filter((p) => Number.isFinite(p.x) && Number.isFinite(p.y)));
+  return box.minX <= box.maxX ? { x: (box.minX + box.maxX) / 2, y: (box.minY + box.maxY) / 2 } : { x: 0, y: 0 };
 }
 
 /** The view's transform as a placement of vertices taken relative to `origin`; the view's transforms are axis-aligned. */
