@@ -15,7 +15,7 @@ import { setStatus } from '../shell/status';
 import { calculationPreCheck, overlapDeclinedText, overlapQuestion } from './calc-checks';
 import { pageGpuSolver, parseConvergenceTolerance, parseMaxIterations, runCalculation, startCalcRun } from './calc-run';
 import { PsiEditor } from './psi-editor';
-import { calculationStatusText, summaryBlockTexts } from './results-summary';
+import { calculationStatusText } from './results-summary';
 import {
   BROWSER_GPU_HINT,
   gpuOptionView,
@@ -165,15 +165,10 @@ export class CalculatePanel {
     }
   }
 
-  /** A run's results become the editor's; the status line and the summary block show them, then the Results tab. */
+  /** A run's results become the editor's (the panels that show them follow); the status line tells, then the Results tab. */
   displayResults(results: Results): void {
     this.editor.results = results;
-    const decimals = this.editor.project.resultsDisplay.decimalPlaces;
-    setStatus(this.statusEl, calculationStatusText(results, decimals));
-    for (const [id, text] of Object.entries(summaryBlockTexts(results, decimals))) {
-      const element = document.getElementById(id);
-      if (element) element.textContent = text;
-    }
+    setStatus(this.statusEl, calculationStatusText(results, this.editor.project.resultsDisplay.decimalPlaces));
     this.switchTab('results');
   }
 
