@@ -1,14 +1,43 @@
 // The application as the host's end-to-end scripts run it: the production
 // start-up and the shipping page, with every native dialog and every
 // download's save dialog answered from a JSON list (see the scripted dialog
-// backend). With a second argument, a folder, the page probe serves there.
+// backend). Each save dialog's proposed file name is written to standard
+// error as "proposed name: <name>". With a second argument, a folder, the
+// page probe serves there.
 #include <iostream>
 #include <memory>
 
 #include "lib/run_app.h"
 #include "page_probe.h"
+#include "services/dialog_backend.h"
 #include "services/dialog_backend_override.h"
 #include "services/tests/scripted_dialog_backend.h"
+
+namespace {
+using vandrel::services::DialogBackend;
+using vandrel::services::FileDialogRequest;
+using vandrel::services::MessageDialogRequest;
+
+class ProposalLoggingBackend final : public DialogBackend {
+ public:
+  explicit ProposalLoggingBackend(std::shared_ptr<DialogBackend> inner) : inner_(std::move(inner)) {}
+
+  void choose_files(const FileDialogRequest& request, vandrel::Window& window, FilesChosen done) override {
+    if (request.kind == FileDialogRequest::Kind::Save) {
+      std::cerr << "proposed name: " << request.default_path.value_or("") << std::endl;
+    }
+    inner_->choose_files(request, window, std::move(done));
+  }
+
+  void show_message(const MessageDialogRequest& request, vandrel::Window& window, Answered done) override {
+    inner_->show_message(request, window, std::move(done));
+  }
+
+ private:
+  std::shared_ptr<DialogBackend> inner_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
@@ -16,7 +45,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto dialogs = std::make_shared<vandrel::services::ScriptedDialogBackend>(argv[1]);
-  vandrel::services::override_dialog_backend(dialogs);
+  vandrel::services::override_dialog_backend(std::make_shared<ProposalLoggingBackend>(dialogs));
   if (argc == 3) vandrel::testing::start_page_probe(argv[2]);
   vandrel::StartupOptions options;
   options.download_chooser = [dialogs](vandrel::Window*, const std::string& suggested, auto done) {

@@ -18,6 +18,10 @@
 #   sheets     on the Sheets tab the text tool's prompt (WebKitGTK's own)
 #              takes the typed text, and Export PDF's download writes the
 #              file through the download's save dialog.
+#   menus      Edit ▸ Check Geometry sends its alert on two overlapping
+#              regions through the native message dialog; File ▸ Export PNG
+#              proposes "vandrel_export.png" and writes a PNG that decodes,
+#              with no transparent pixel.
 set -uo pipefail
 scenario=$1
 exe=$2
@@ -302,6 +306,46 @@ JSON
   stop_host
   pdfinfo "$o/sheet.pdf" | grep -q '^Page size: *841.89 x 595.27' || fail "not an A4 landscape PDF: $(pdfinfo "$o/sheet.pdf" 2>&1)"
   pdftotext "$o/sheet.pdf" - 2>/dev/null | grep -q 'Łódź note' || fail "the PDF lacks the typed text"
+}
+
+scenario_menus() {
+  local m=$work/models o=$work/out
+  cat >"$m/overlap.vandra.json" <<'JSON'
+{
+  "version": "1.0",
+  "units": "mm",
+  "regions": [
+    { "id": "r1", "name": "Left", "material": "concrete", "polygon": [[0, 0], [100, 0], [100, 100], [0, 100]] },
+    { "id": "r2", "name": "Right", "material": "concrete", "polygon": [[80, 0], [180, 0], [180, 100], [80, 100]] }
+  ]
+}
+JSON
+  cat >"$work/answers.json" <<JSON
+["$m/overlap.vandra.json", "$o/picture.png"]
+JSON
+  start_host 1
+  find_window
+  wait_for_page start
+  menu_entry File btn-load
+  wait_for_dialog 'open Open Vandra Project' 1
+  wait_for_probe "document.getElementById('status-message').textContent" '"⚠ 1 overlapping region pair(s)"'
+
+  menu_entry Edit btn-check-geometry
+  wait_for_dialog 'message ⚠ 1 overlapping region pair(s) detected:' 1
+  wait_for_line '  • Left ↔ Right (2000.0 mm²)' 1
+
+  menu_entry File btn-export
+  wait_for_dialog 'save Export PNG' 1
+  grep -qx 'proposed name: vandrel_export.png' "$work/err.1" || fail "Export PNG did not propose vandrel_export.png"
+  wait_for_file "$o/picture.png"
+  wait_for_probe "document.getElementById('status-message').textContent" '"Exported to picture.png"'
+  stop_host
+  local size format width height least_alpha
+  size=$(identify -format '%m %w %h' "$o/picture.png" 2>/dev/null) || fail "the written file is no PNG that decodes"
+  read -r format width height <<<"$size"
+  [[ $format == PNG && $width -gt 100 && $height -gt 100 ]] || fail "unexpected picture: $size"
+  least_alpha=$(convert "$o/picture.png" -alpha extract -format '%[fx:minima]' info:)
+  [[ $least_alpha == 1 ]] || fail "the picture has transparent pixels (least alpha $least_alpha)"
 }
 
 "scenario_$scenario"
