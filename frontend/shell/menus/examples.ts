@@ -3,6 +3,7 @@
 import { loadProjectText, type LoadedProject } from '../../model/file-access';
 import { confirmAction, DISCARD_PROJECT } from '../confirm';
 import { setStatus } from '../status';
+import { adoptProject } from './file-menu';
 import type { MenuContext } from './registry';
 
 /** "2. Window Frame" → "Window Frame". */
@@ -27,7 +28,7 @@ export async function loadExample({ editor, statusEl }: MenuContext, entry: HTML
     alert(`Failed to load example: ${error instanceof Error ? error.message : String(error)}`);
     return;
   }
-  editor.replaceProject(loaded.project, { results: loaded.results, groupResults: loaded.groupResults });
+  adoptProject(editor, loaded.project, { results: loaded.results, groupResults: loaded.groupResults });
   const pairs = editor.overlaps.length;
   const suffix = pairs > 0 ? ` — ⚠ ${pairs} overlapping region pair(s)` : '';
   setStatus(statusEl, `Loaded "${exampleLabel(entry.textContent ?? '')}"${suffix}`);

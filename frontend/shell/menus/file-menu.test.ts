@@ -1,10 +1,13 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import type { EditorApi } from '../../editor/editor-api';
 import { AUTOSAVE_KEY, autosaveProject } from '../../model/autosave';
+import { opsEditor } from '../../editor/ops/testing/ops-editor';
 import { createDefaultProject } from '../../model/defaults';
 import { installBrowserFiles } from '../../model/file-access';
+import { formatProjectFile, writeProjectFile } from '../../model/project-file-writer';
 import { memoryStorage } from '../testing/memory-storage';
-import { saveProjectFile } from './file-menu';
+import { loadExample } from './examples';
+import { newProject, openProjectFile, saveProjectFile } from './file-menu';
 import type { MenuContext } from './registry';
 
 function context(): MenuContext & { statusEl: { textContent: string; style: { color: string } } } {
@@ -48,5 +51,56 @@ describe('Save', () => {
     expect(ctx.statusEl.style.color).toBe('');
     expect(logged).toHaveBeenCalledWith('Save failed:', expect.any(Error));
     expect(localStorage.getItem(AUTOSAVE_KEY)).not.toBeNull();
+  });
+});
+
+describe('the view after a replacement', () => {
+  /** One region far from the origin: 5000…5200 × −300…−250 mm. */
+  const farFile = (): string => {
+    const project = createDefaultProject();
+    project.regions = [{
+      id: 'r1', name: 'Far', materialId: 'concrete', layerId: 'layer-1',
+      vertices: [{ x: 5000, y: -300 }, { x: 5200, y: -300 }, { x: 5200, y: -250 }, { x: 5000, y: -250 }],
+    }];
+    return formatProjectFile(writeProjectFile(project));
+  };
+
+  function zoomedEditor() {
+    const { editor } = opsEditor(createDefaultProject());
+    editor.viewport.zoom = 3;
+    editor.viewport.offsetX = 7;
+    editor.viewport.offsetY = 8;
+    const statusEl = { textContent: '', style: { color: '' } } as unknown as HTMLElement;
+    return { editor, context: { editor, statusEl, switchTab: () => {}, sheetEditor: null } as MenuContext };
+  }
+
+  const view = (editor: { viewport: { zoom: number; offsetX: number; offsetY: number } }) => {
+    const { zoom, offsetX, offsetY } = editor.viewport;
+    return { zoom, offsetX, offsetY };
+  };
+
+  test.each([
+    ['Open', (context: MenuContext) => {
+      installBrowserFiles({ pickFile: async () => ({ file: 'far.vandra.json', text: farFile() }), download: vi.fn() });
+      return openProjectFile(context);
+    }],
+    ['an example', (context: MenuContext) => {
+      vi.stubGlobal('fetch', async () => new Response(farFile()));
+      const entry = { dataset: { file: 'examples/far.vandra.json', format: 'vandra' }, textContent: '1. Far' } as unknown as HTMLElement;
+      return loadExample(context, entry);
+    }],
+  ])('%s fits the view to the new regions: 200 mm across the 800 px canvas, less the margin', async (_name, run) => {
+    const { editor, context } = zoomedEditor();
+    await run(context);
+    expect(editor.project.regions.map((r) => r.name)).toEqual(['Far']);
+    expect(view(editor)).toMatchObject({ offsetX: 5100, offsetY: -275 });
+    expect(editor.viewport.zoom).toBeGreaterThan(3);
+    expect(editor.viewport.zoom).toBeLessThan(4);
+  });
+
+  test('New keeps the view', async () => {
+    const { editor, context } = zoomedEditor();
+    await newProject(context);
+    expect(view(editor)).toEqual({ zoom: 3, offsetX: 7, offsetY: 8 });
   });
 });

@@ -1,11 +1,22 @@
 // New, Open, Save and Save As.
+import type { EditorApi, ReplacementData } from '../../editor/editor-api';
 import { clearAutosave } from '../../model/autosave';
 import { createDefaultProject } from '../../model/defaults';
 import { NO_FILE_SELECTED, openProject, saveProject } from '../../model/file-access';
+import type { Project } from '../../model/types';
 import { confirmAction, DISCARD_PROJECT } from '../confirm';
 import { translate } from '../i18n';
 import { failureText, overlapPairsText, setStatus } from '../status';
 import { registerMenuAction, type MenuContext } from './registry';
+
+/**
+ * Replaces the project by one the user opened (a file, an example, a THERM XML model) and fits
+ * the view to its regions, which may lie anywhere; New keeps the view instead.
+ */
+export function adoptProject(editor: EditorApi, project: Project, data?: ReplacementData): void {
+  editor.replaceProject(project, data);
+  editor.viewport.zoomToFit(editor.project.regions);
+}
 
 export async function newProject({ editor, statusEl }: MenuContext): Promise<void> {
   if (editor.project.regions.length > 0 && !(await confirmAction(DISCARD_PROJECT))) return;
@@ -22,7 +33,7 @@ export async function openProjectFile({ editor, statusEl }: MenuContext): Promis
     if (!(error instanceof Error && error.message.includes(NO_FILE_SELECTED))) console.error('Open failed:', error);
     return;
   }
-  editor.replaceProject(loaded.project, { results: loaded.results, groupResults: loaded.groupResults });
+  adoptProject(editor, loaded.project, { results: loaded.results, groupResults: loaded.groupResults });
   const pairs = editor.overlaps.length;
   if (pairs > 0) setStatus(statusEl, overlapPairsText(pairs), 'overlap');
 }

@@ -3,42 +3,76 @@
 import { DXF_PICK, NO_FILE_SELECTED, pickTextFile, THMX_PICK } from '../../model/file-access';
 import { raiseIdCountersPast } from '../../model/ids';
 import type { Project, Region } from '../../model/types';
+import type { ThmxImport } from '../../thmx';
+import { translate } from '../i18n';
 import { overlapPairsText, setStatus } from '../status';
 import { exportFile } from './export-file';
+import { adoptProject } from './file-menu';
 import { registerMenuAction, type MenuContext } from './registry';
 
-const cancelled = (error: unknown): boolean => error instanceof Error && error.message.includes(NO_FILE_SELECTED);
+const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
-/** A THERM XML model in place of the project; a model without a region is refused. */
+/** A cancelled picker ends an import silently; any other failure is shown as the reader's own message. */
+function refuseImport(label: string, error: unknown): void {
+  const message = messageOf(error);
+  if (message.includes(NO_FILE_SELECTED)) return;
+  console.error(label, error);
+  alert(message);
+}
+
+/** The THERM XML reader's kinds of left-out content, as the user reads them. */
+export const thmxKindLabel = (kind: string): string => {
+  const key = `import.kind.${kind}`;
+  const label = translate(key);
+  return label === key ? kind : label;
+};
+
+/**
+ * " — skipped: 2 × SPLINE, 1 × INSERT" for what a reader left out (kinds in the order it met
+ * them), or "" when it used everything.
+ */
+export function skippedText(skipped: Readonly<Record<string, number>>, label: (kind: string) => string = (kind) => kind): string {
+  const parts = Object.entries(skipped)
+    .filter(([, count]) => count > 0)
+    .map(([kind, count]) => `${count} × ${label(kind)}`);
+  return parts.length === 0 ? '' : ` — ${translate('import.skipped')}: ${parts.join(', ')}`;
+}
+
+/** A THERM XML model in place of the project; text that is no model, or a model without a region, is refused. */
 export async function importThmx({ editor, statusEl }: MenuContext): Promise<void> {
-  let project;
+  let reading: ThmxImport;
   try {
     const picked = await pickTextFile(THMX_PICK);
     const { readThmxForImport } = await import('../../thmx');
-    project = readThmxForImport(picked.text).project;
+    reading = readThmxForImport(picked.text);
   } catch (error) {
-    // The project stays as it was; the reason goes to the console only.
-    if (!cancelled(error)) console.error('Import THMX failed:', error);
+    // Nothing was replaced, so the project and its autosave stay as they were.
+    refuseImport('Import THMX failed:', error);
     return;
   }
-  editor.replaceProject(project);
+  adoptProject(editor, reading.project);
   const pairs = editor.overlaps.length;
   if (pairs > 0) setStatus(statusEl, overlapPairsText(pairs), 'overlap');
+  // After the replacement's own message (region count or overlap warning), in its colour.
+  statusEl.textContent += skippedText(reading.skipped, thmxKindLabel);
 }
 
 /** Appends the drawing's regions on the active layer; its lines are only counted. */
 type AppendRegions = (draft: Project, regions: readonly Region[]) => void;
 
-function appendDrawing(
-  { editor, statusEl }: MenuContext,
-  regions: readonly Region[],
-  lineCount: number,
-  format: string,
-  append: AppendRegions,
-): void {
-  editor.updateProject((draft) => append(draft as Project, regions));
+interface Drawing {
+  regions: readonly Region[];
+  lines: readonly unknown[];
+  skipped: Readonly<Record<string, number>>;
+}
+
+function appendDrawing({ editor, statusEl }: MenuContext, drawing: Drawing, format: string, append: AppendRegions): void {
+  editor.updateProject((draft) => append(draft as Project, drawing.regions));
   editor.selectRegion(null);
-  setStatus(statusEl, `Imported ${regions.length} regions, ${lineCount} lines from ${format}`);
+  setStatus(
+    statusEl,
+    `Imported ${drawing.regions.length} regions, ${drawing.lines.length} lines from ${format}${skippedText(drawing.skipped)}`,
+  );
 }
 
 export async function importDxf(context: MenuContext): Promise<void> {
@@ -46,10 +80,9 @@ export async function importDxf(context: MenuContext): Promise<void> {
     const picked = await pickTextFile(DXF_PICK);
     const { parseDxf, appendImportedRegions } = await import('../../dxf');
     raiseIdCountersPast(context.editor.project);
-    const { regions, lines } = parseDxf(picked.text, context.editor.project.activeLayerId);
-    appendDrawing(context, regions, lines.length, 'DXF', appendImportedRegions);
+    appendDrawing(context, parseDxf(picked.text, context.editor.project.activeLayerId), 'DXF', appendImportedRegions);
   } catch (error) {
-    if (!cancelled(error)) console.error('Import DXF failed:', error);
+    refuseImport('Import DXF failed:', error);
   }
 }
 
@@ -57,10 +90,9 @@ export async function importDwg(context: MenuContext): Promise<void> {
   try {
     const { importDwgFile, appendImportedRegions } = await import('../../dxf');
     raiseIdCountersPast(context.editor.project);
-    const { regions, lines } = await importDwgFile(context.editor.project.activeLayerId);
-    appendDrawing(context, regions, lines.length, 'DWG', appendImportedRegions);
+    appendDrawing(context, await importDwgFile(context.editor.project.activeLayerId), 'DWG', appendImportedRegions);
   } catch (error) {
-    if (!cancelled(error)) alert(error instanceof Error ? error.message : String(error));
+    refuseImport('Import DWG failed:', error);
   }
 }
 

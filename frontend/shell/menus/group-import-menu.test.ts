@@ -110,6 +110,32 @@ describe('Import as Group', () => {
     expect(statusEl.textContent).toBe('Regions: 1');
   });
 
+  test.each([
+    ['bad.thmx', '<?xml version="1.0"?><project/>', 'Import failed: Not a THERM XML file: the root element is <project>, not <THERM-XML>'],
+    ['bad.xml', '<THERM-XML><Units>', 'Import failed: Not a THERM XML file: the text is not well-formed XML'],
+    ['bad.dxf', '', 'Import failed: Not a readable DXF file: the file is empty'],
+  ])('the reader\'s refusal of %s reaches the user; nothing is added', async (file, text, message) => {
+    const { editor, context } = setup(withRegionAt400(), async () => ({ file, text }));
+    const before = editor.project;
+    await importAsGroup(context);
+    expect(alerts).toHaveLength(1);
+    expect(alerts[0].startsWith(message)).toBe(true);
+    expect(editor.project).toBe(before);
+  });
+
+  test.each([
+    ['plan.dxf', () => dxfText([[0, 'SPLINE'], [10, 0], [20, 0]], lwpolyline([[0, 0], [9, 0], [9, 9]], true)), /^Imported 1 regions as group from DXF — skipped: 1 × SPLINE$/],
+    [
+      'sill.thmx',
+      () => exportThmx(twoRegionProject()).replace('</Boundaries>', '<BCPolygon BC="CEN Interior"><Point x="900" y="0" /><Point x="990" y="0" /></BCPolygon></Boundaries>'),
+      /^Imported 2 regions, \d+ BCs as group — skipped: 1 × boundary segment$/,
+    ],
+  ])('what the reader of %s skipped follows the message', async (file, text, message) => {
+    const { statusEl, context } = setup(withRegionAt400(), async () => ({ file, text: text() }));
+    await importAsGroup(context);
+    expect(statusEl.textContent).toMatch(message);
+  });
+
   test('a file without regions adds no group', async () => {
     const { editor, context, statusEl } = setup(withRegionAt400(), async () => ({ file: 'empty.vandra.json', text: formatProjectFile(writeProjectFile(createDefaultProject())) }));
     await importAsGroup(context);

@@ -9,11 +9,14 @@ import { raiseIdCountersPast } from '../../model/ids';
 import { readProjectFile } from '../../model/project-file-reader';
 import type { Project } from '../../model/types';
 import { setStatus } from '../status';
+import { skippedText, thmxKindLabel } from './format-menu';
 import type { MenuContext } from './registry';
 
 interface ReadImport {
   project: Project;
   fromDxf: boolean;
+  /** What the THERM XML or DXF reader left out, by kind. */
+  skipped: string;
 }
 
 async function readImported(current: Project, file: string, text: string): Promise<ReadImport> {
@@ -22,23 +25,24 @@ async function readImported(current: Project, file: string, text: string): Promi
     const { parseDxf } = await import('../../dxf');
     // The drawing's regions draw ids from the counters: past the current project's first.
     raiseIdCountersPast(current);
-    const { regions } = parseDxf(text, current.activeLayerId);
+    const { regions, skipped } = parseDxf(text, current.activeLayerId);
     const project = createDefaultProject();
     project.regions = regions;
     project.boundaryConditions = [];
-    return { project, fromDxf: true };
+    return { project, fromDxf: true, skipped: skippedText(skipped) };
   }
   if (name.endsWith('.thmx') || name.endsWith('.xml')) {
-    const { parseThmx } = await import('../../thmx');
-    return { project: parseThmx(text), fromDxf: false };
+    const { readThmx } = await import('../../thmx');
+    const { project, skipped } = readThmx(text);
+    return { project, fromDxf: false, skipped: skippedText(skipped, thmxKindLabel) };
   }
-  return { project: readProjectFile(JSON.parse(text) as unknown), fromDxf: false };
+  return { project: readProjectFile(JSON.parse(text) as unknown), fromDxf: false, skipped: '' };
 }
 
 export async function importAsGroup({ editor, statusEl }: MenuContext): Promise<void> {
   try {
     const picked = await pickTextFile(GROUP_PICK);
-    const { project, fromDxf } = await readImported(editor.project, picked.file, picked.text);
+    const { project, fromDxf, skipped } = await readImported(editor.project, picked.file, picked.text);
     const gi = buildGroupImport(editor.project, project, picked.file);
     editor.updateProject(appendImportedContentsRecipe(gi));
     if (gi.group) editor.updateProject(appendGroupRecipe(gi.group));
@@ -46,9 +50,9 @@ export async function importAsGroup({ editor, statusEl }: MenuContext): Promise<
     editor.notifyChange();
     setStatus(
       statusEl,
-      fromDxf
+      (fromDxf
         ? `Imported ${gi.regions.length} regions as group from DXF`
-        : `Imported ${gi.regions.length} regions, ${gi.boundaryConditions.length} BCs as group`,
+        : `Imported ${gi.regions.length} regions, ${gi.boundaryConditions.length} BCs as group`) + skipped,
     );
   } catch (error) {
     const message = error instanceof Error ? error.message : String(error);

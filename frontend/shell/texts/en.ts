@@ -334,4 +334,13 @@ export const en: Readonly<Record<string, string>> = {
   'group.noBCEdges': 'No boundary-condition edges of the group are assigned.',
   'group.solving': 'Solving group "{0}"...',
   'group.solverError': 'Group solve failed: ',
+
+  // What an import left out, after its status message.
+  'import.skipped': 'skipped',
+  'import.kind.material': 'material',
+  'import.kind.polygon': 'polygon',
+  'import.kind.boundaryCondition': 'boundary condition',
+  'import.kind.segment': 'boundary segment',
+  'import.kind.repeatedEdge': 'repeated edge assignment',
+  'import.kind.number': 'unreadable number',
 };

@@ -333,4 +333,12 @@ export const pl: Readonly<Record<string, string>> = {
   'group.noBCEdges': 'Żadna krawędź warunków brzegowych grupy nie jest przypisana.',
   'group.solving': 'Obliczanie grupy „{0}”...',
   'group.solverError': 'Obliczenie grupy nie powiodło się: ',
+
+  'import.skipped': 'pominięto',
+  'import.kind.material': 'materiał',
+  'import.kind.polygon': 'wielokąt',
+  'import.kind.boundaryCondition': 'warunek brzegowy',
+  'import.kind.segment': 'odcinek brzegu',
+  'import.kind.repeatedEdge': 'powtórzone przypisanie krawędzi',
+  'import.kind.number': 'nieczytelna liczba',
 };
