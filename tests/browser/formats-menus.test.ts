@@ -213,6 +213,11 @@ describe('bad files through the menus', () => {
     await page.waitForTimeout(700);
     expect(await storedItem(page, AUTOSAVE_KEY)).toBe(autosave);
     expect(await unchanged()).toEqual({ same: true, changes: 0 });
+
+    // A model with a region is taken, and what its reader could not use follows the region count.
+    const damaged = malformedThmxCases.find(([name]) => name === 'missing attributes')![1];
+    await importFile(page, '#btn-import-thmx', 'damaged.thmx', damaged);
+    await expect.poll(() => statusText(page)).toBe('Regions: 1 — skipped: 1 × material, 1 × boundary segment');
     await context.close();
   });
 });
