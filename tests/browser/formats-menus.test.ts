@@ -197,11 +197,11 @@ describe('bad files through the menus', () => {
       await page.evaluate(() => (document.getElementById('status-message')!.textContent = 'before'));
       await importFile(page, entry, name, text);
       if ('alert' in expected) {
-        await expect.poll(() => opened.dialogs.length, name).toBe(before + 1);
+        await expect.poll(() => opened.dialogs.length, { message: name }).toBe(before + 1);
         expect(opened.dialogs.at(-1)!.message, name).toMatch(expected.alert);
         expect(await statusText(page), name).toBe('before');
       } else {
-        await expect.poll(() => statusText(page), name).toBe(expected.status);
+        await expect.poll(() => statusText(page), { message: name }).toBe(expected.status);
         expect(opened.dialogs.length, name).toBe(before);
       }
       expect(await unchanged(), name).toEqual({ same: true, changes: 0 });
