@@ -5,7 +5,7 @@ import { createDefaultProject } from '../../model/defaults';
 import { installBrowserFiles, NO_FILE_SELECTED } from '../../model/file-access';
 import type { Project, Region } from '../../model/types';
 import { exportThmx } from '../../thmx/export-thmx';
-import { nodeXmlParser } from '../../thmx/testing/node-xml';
+import { stubPageDomParser } from '../../thmx/testing/node-xml';
 import { twoRegionProject } from '../../thmx/testing/projects';
 import { setLanguage } from '../i18n';
 import { importDxf, importThmx } from './format-menu';
@@ -32,11 +32,7 @@ beforeEach(() => {
   vi.stubGlobal('alert', (text: string) => alerts.push(text));
   vi.spyOn(console, 'error').mockImplementation(() => {});
   // The page's XML parser, as Chromium gives it.
-  vi.stubGlobal('DOMParser', class {
-    parseFromString(text: string) {
-      return nodeXmlParser.parseFromString(text, 'application/xml');
-    }
-  });
+  stubPageDomParser(vi.stubGlobal);
 });
 afterEach(() => {
   vi.unstubAllGlobals();

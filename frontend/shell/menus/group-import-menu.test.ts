@@ -7,7 +7,7 @@ import { installBrowserFiles, NO_FILE_SELECTED } from '../../model/file-access';
 import { formatProjectFile, writeProjectFile } from '../../model/project-file-writer';
 import type { Project, Region } from '../../model/types';
 import { exportThmx } from '../../thmx/export-thmx';
-import { nodeXmlParser } from '../../thmx/testing/node-xml';
+import { stubPageDomParser } from '../../thmx/testing/node-xml';
 import { twoRegionProject } from '../../thmx/testing/projects';
 import { importAsGroup } from './group-import-menu';
 import type { MenuContext } from './registry';
@@ -43,11 +43,7 @@ beforeEach(() => {
   vi.stubGlobal('alert', (text: string) => alerts.push(text));
   vi.spyOn(console, 'error').mockImplementation(() => {});
   // The page's XML parser, as Chromium gives it.
-  vi.stubGlobal('DOMParser', class {
-    parseFromString(text: string) {
-      return nodeXmlParser.parseFromString(text, 'application/xml');
-    }
-  });
+  stubPageDomParser(vi.stubGlobal);
 });
 afterEach(() => {
   vi.unstubAllGlobals();

@@ -13,3 +13,12 @@ export const nodeXmlParser: XmlParser = {
     return parser.parseFromString(text, mimeType) as unknown as XmlDocument;
   },
 };
+
+/** Puts the stand-in where page code looks for the browser's parser (undo with `vi.unstubAllGlobals`). */
+export function stubPageDomParser(stubGlobal: (name: string, value: unknown) => unknown): void {
+  stubGlobal('DOMParser', class {
+    parseFromString(text: string) {
+      return nodeXmlParser.parseFromString(text, 'application/xml');
+    }
+  });
+}
