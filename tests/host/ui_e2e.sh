@@ -295,7 +295,15 @@ JSON
   wait_for_page_dialog 'prompt Enter text:' 1
   sleep 0.3
   shot prompt
-  xdotool windowfocus --sync "$wid" key ctrl+a type --delay 20 'Łódź note'
+  xdotool windowfocus --sync "$wid" key ctrl+a
+  # xdotool types a letter outside the keymap by remapping a spare key for a
+  # moment; one letter per call, with a pause, so the window reads each mapping
+  # before the next one replaces it (typed in one go, a busy machine drops one).
+  local letter
+  for letter in Ł ó d ź ' note'; do
+    xdotool type --delay 20 "$letter"
+    sleep 0.15
+  done
   xdotool key Return
   wait_for_probe "document.getElementById('ann-text')?.value" '"Łódź note"'
 
