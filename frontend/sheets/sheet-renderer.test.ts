@@ -1,11 +1,14 @@
+import { produce } from 'immer';
 import { describe, expect, test } from 'vitest';
 import { GeometryRenderer } from '../editor/renderers/geometry-renderer';
 import { Viewport } from '../editor/viewport';
 import { createDefaultProject, createDefaultSheet } from '../model/defaults';
-import type { Project, Results, Sheet, SheetAnnotation } from '../model/types';
+import { condition, edge, rect, region } from '../model/testing/fixtures';
+import type { Project, Results, Sheet, SheetAnnotation, SheetViewport } from '../model/types';
 import { temperatureColor } from '../results/color-scale';
 import { parseCanvasColor, RecordingContext } from '../results/testing/recording-context';
 import { squareResults, themeOf } from '../results/testing/fixtures';
+import type { PixelImage } from '../results/triangle-fill';
 import { viewport } from './testing/fixtures';
 import { SheetRenderer } from './sheet-renderer';
 import { pdfRasterSize, rasterizeViewport, screenRasterSize, type RasterSource } from './viewport-raster';
@@ -59,20 +62,49 @@ describe('viewport rasters', () => {
     expect(pdfRasterSize(w, h)).toEqual(size);
   });
 
+  /** The pixels the temperature map wrote, or null when it wrote none. */
+  const mapPixels = (rec: RecordingContext): PixelImage | null => (rec.only('putImageData')[0]?.args[0] as PixelImage | undefined) ?? null;
+
   test('a manual 0 … 20 scale gives a triangle of mean 25 °C the hottest colour; equal bounds leave the map white', () => {
     const project = createDefaultProject();
     project.resultsDisplay = { ...project.resultsDisplay, colorScale: 'manual', minTemp: 0, maxTemp: 20 };
     const results = squareResults([25, 25, 25, 25]);
-    const vp = viewport('v', 0, 0, 100, 100, { showGeometry: false, showMaterialFills: false, showBCs: false, showIsotherms: false });
+    const vp = viewport('v', 0, 0, 100, 100, { showGeometry: false, showMaterialFills: false, showBCs: false, showIsotherms: false, modelCenter: { x: 50, y: 50 } });
     const rec = new RecordingContext({ width: 100, height: 100 });
     rasterizeViewport(rec.ctx, { width: 100, height: 100 }, vp, source(project, results), 1);
-    expect(rec.only('fill').map((c) => c.fillStyle)).toEqual([parseCanvasColor(temperatureColor(1)), parseCanvasColor(temperatureColor(1))]);
+    const image = mapPixels(rec)!;
+    expect(new Set(Array.from({ length: 100 * 100 }, (_, k) => image.data.subarray(4 * k, 4 * k + 4).join()))).toEqual(new Set(['255,0,0,255']));
 
     project.resultsDisplay.maxTemp = 0;
     const flat = new RecordingContext({ width: 100, height: 100 });
     rasterizeViewport(flat.ctx, { width: 100, height: 100 }, vp, source(project, results), 1);
-    expect(flat.only('fill')).toEqual([]);
+    expect(mapPixels(flat)).toBeNull();
     expect(flat.only('fillRect').map((c) => c.fillStyle)).toEqual(['#ffffff']);
+  });
+
+  test.each<[string, Partial<SheetViewport>, boolean, string[]]>([
+    ['fills, then the map, then outlines and boundary edges', {}, true, ['fill', 'map', 'outline', 'edge']],
+    ['without results the fills stay', {}, false, ['fill', 'outline', 'edge']],
+    ['fills off', { showMaterialFills: false }, true, ['map', 'outline', 'edge']],
+    ['the map off', { showTemperatureMap: false }, true, ['fill', 'outline', 'edge']],
+    ['only the fills', { showGeometry: false, showBCs: false, showTemperatureMap: false }, true, ['fill']],
+  ])('viewport layers: %s', (_, flags, withResults, layers) => {
+    const project = createDefaultProject();
+    const layerId = project.layers[0].id;
+    project.materials = [{ id: 'm', name: 'M', conductivity: 1, emissivity: 0.9, category: 'solid', color: '#336699' }];
+    project.regions = [region('r', rect(0, 0, 100, 100), { materialId: 'm', layerId })];
+    project.boundaryConditions = [condition('b', [edge('r', 0)], { color: '#ff0000' })];
+    const vp = viewport('v', 0, 0, 100, 100, { showIsotherms: false, modelCenter: { x: 50, y: 50 }, ...flags });
+    const rec = new RecordingContext({ width: 100, height: 100 });
+    rasterizeViewport(rec.ctx, { width: 100, height: 100 }, vp, source(project, withResults ? squareResults([0, 5, 10, 5]) : null), 1);
+    const kinds = rec.calls.flatMap((c): string[] => {
+      if (c.op === 'putImageData') return ['map'];
+      if (c.op === 'fill' && c.fillStyle.startsWith('rgba(51, 102, 153,')) return ['fill'];
+      if (c.op === 'stroke' && c.strokeStyle === '#cccccc') return ['outline'];
+      if (c.op === 'stroke' && c.strokeStyle === '#ff0000') return ['edge'];
+      return [];
+    });
+    expect(kinds).toEqual(layers);
   });
 
   test('isothermCount 10 on 0 … 20 °C draws nine levels, with the line width asked for', () => {
@@ -153,5 +185,77 @@ describe('the sheet on screen', () => {
     expect(screen.texts()).toEqual(['COMPANY', 'Co', 'PROJECT', 'P', 'DRAWING NO.', 'D-1', 'AUTHOR', 'Ała', 'DATE', '2026-12-15', 'SCALE', '1:5']);
     const author = screen.only('fillText').find((c) => c.args[0] === 'Ała')!;
     expect(author.args.slice(1)).toEqual([112 + 3, 365 + 50 - 3]);
+  });
+});
+
+describe('viewport rasters kept between frames', () => {
+  interface Scene {
+    project: Project;
+    results: Results | null;
+    view: Viewport;
+    light: boolean;
+  }
+  const sheetIn = (project: Project): Sheet => project.sheets[0];
+
+  function scene(): Scene {
+    const project = createDefaultProject();
+    project.regions = [region('r', rect(0, 0, 100, 100), { layerId: project.layers[0].id })];
+    project.sheets = [
+      sheetOf({
+        viewports: [viewport('v', 10, 20, 100, 50, { modelCenter: { x: 50, y: 50 } })],
+        annotations: [{ id: 't', type: 'text', x: 150, y: 20, data: { text: 'Label', fontSize: 12, bold: false, color: '' } }],
+      }),
+    ];
+    return { project, results: squareResults([0, 5, 10, 5]), view: sheetView(), light: false };
+  }
+
+  /** Draws frames of one renderer; each answers how many rasters it drew and what it put where. */
+  function frames(s: Scene) {
+    let made = 0;
+    const theme = { cssVar: () => '', isLight: () => s.light };
+    const renderer = new SheetRenderer(theme, (width, height) => {
+      made++;
+      const ctx = new RecordingContext({ width, height });
+      return { canvas: ctx as unknown as CanvasImageSource, ctx: ctx.ctx };
+    });
+    return () => {
+      const before = made;
+      const screen = new RecordingContext();
+      const images: unknown[][] = [];
+      Object.assign(screen, { drawImage: (...args: unknown[]) => images.push(args) });
+      renderer.render(screen.ctx, 800, 600, sheetIn(s.project), s.view, { project: s.project, results: s.results, geometryRenderer: GEOMETRY }, null);
+      return { drawn: made - before, images };
+    };
+  }
+  const GEOMETRY = new GeometryRenderer();
+  const edit = (s: Scene, recipe: (p: Project) => void) => (s.project = produce(s.project, recipe));
+
+  test.each<[string, number, (s: Scene) => void]>([
+    ['nothing changed', 0, () => {}],
+    ['the sheet view pans', 0, (s) => (s.view.offsetX += 10)],
+    ['an annotation moves', 0, (s) => edit(s, (p) => void (p.sheets[0].annotations[0].x += 5))],
+    ['the viewport moves on the paper', 0, (s) => edit(s, (p) => void (p.sheets[0].viewports[0].x += 5))],
+    ['the sheet view zooms', 1, (s) => (s.view.zoom = 1.5)],
+    ['the viewport is resized', 1, (s) => edit(s, (p) => void (p.sheets[0].viewports[0].width += 5))],
+    ['its content is panned', 1, (s) => edit(s, (p) => void (p.sheets[0].viewports[0].modelCenter.x += 1))],
+    ['its scale changes', 1, (s) => edit(s, (p) => void (p.sheets[0].viewports[0].modelScale = 2))],
+    ['a layer switch changes', 1, (s) => edit(s, (p) => void (p.sheets[0].viewports[0].showIsotherms = false))],
+    ['new results', 1, (s) => (s.results = { ...s.results! })],
+    ['a region is edited', 1, (s) => edit(s, (p) => void (p.regions[0].vertices[0].x = -5))],
+    ['the colour scale changes', 1, (s) => edit(s, (p) => void (p.resultsDisplay.isothermCount = 3))],
+    ['the theme changes', 1, (s) => (s.light = true)],
+  ])('%s: %i rasters drawn again', (_, drawn, change) => {
+    const s = scene();
+    const frame = frames(s);
+    const first = frame();
+    expect(first.drawn).toBe(1);
+    change(s);
+    const next = frame();
+    expect(next.drawn).toBe(drawn);
+    // Whether kept or drawn again, the frame shows what a renderer without kept rasters shows.
+    const fresh = frames(s)();
+    if (drawn === 0) expect(next.images[0][0]).toBe(first.images[0][0]);
+    expect((next.images[0][0] as RecordingContext).calls).toEqual((fresh.images[0][0] as RecordingContext).calls);
+    expect(next.images[0].slice(1)).toEqual(fresh.images[0].slice(1));
   });
 });

@@ -1,12 +1,12 @@
-// The one picture of a sheet viewport, for the screen and the PDF alike: temperature map, mesh
-// lines, the model's regions and boundary edges, and isotherms, drawn into a raster of a given
-// size. Only the raster's size and the isotherms' line width differ between the two.
+// The one picture of a sheet viewport, for the screen and the PDF alike: material fills, the
+// temperature map with its mesh lines, outlines and boundary edges, and isotherms, drawn into a
+// raster of a given size. Only the raster's size and the isotherms' line width differ between the two.
 
 import { Viewport } from '../editor/viewport';
 import type { GeometryRenderer } from '../editor/renderers/geometry-renderer';
 import type { Project, Results, SheetViewport, TabViewSettings } from '../model/types';
 import { extractIsotherms } from '../results/isotherms';
-import { fillTemperatureTriangles, strokeMeshLines } from '../results/triangle-fill';
+import { rasterTemperatureTriangles, strokeMeshLines } from '../results/triangle-fill';
 import { colorSpan, sheetIsothermLevels } from './sheet-content';
 
 export interface RasterSize {
@@ -49,14 +49,45 @@ export interface RasterSource {
 
 const MESH_LINE = 'rgba(0,0,0,0.1)';
 
-function geometryVisibility(vp: SheetViewport): TabViewSettings {
+/**
+ * Everything `rasterizeViewport` reads, as values compared by identity: a raster drawn from equal
+ * inputs is the same picture. The project's parts are taken apart, so a sheet edit that leaves
+ * the model alone (moving the viewport on the paper, an annotation) keeps the raster.
+ */
+export function rasterInputs(vp: SheetViewport, size: RasterSize, source: RasterSource): readonly unknown[] {
+  const { project } = source;
+  return [
+    size.width,
+    size.height,
+    source.results,
+    source.geometryRenderer,
+    project.regions,
+    project.materials,
+    project.boundaryConditions,
+    project.layers,
+    project.resultsDisplay,
+    vp.width,
+    vp.modelCenter.x,
+    vp.modelCenter.y,
+    vp.modelScale,
+    vp.showGeometry,
+    vp.showMaterialFills,
+    vp.showTemperatureMap,
+    vp.showMesh,
+    vp.showBCs,
+    vp.showIsotherms,
+  ];
+}
+
+/** What one geometry pass draws: the region fills alone, or outlines and boundary edges. */
+function geometryVisibility(pass: 'fills' | 'lines', vp: SheetViewport): TabViewSettings {
   return {
     grid: false,
     axes: false,
-    regionFills: vp.showMaterialFills === true,
-    regionOutlines: vp.showGeometry === true,
+    regionFills: pass === 'fills',
+    regionOutlines: pass === 'lines' && vp.showGeometry === true,
     regionLabels: false,
-    bcEdges: vp.showBCs === true,
+    bcEdges: pass === 'lines' && vp.showBCs === true,
     bcLabels: false,
     materialLegend: false,
     meshWireframe: false,
@@ -67,7 +98,29 @@ function geometryVisibility(vp: SheetViewport): TabViewSettings {
   };
 }
 
-/** Draws the viewport's content into a raster context of the given size (pixels). */
+function renderGeometry(ctx: CanvasRenderingContext2D, view: Viewport, vp: SheetViewport, source: RasterSource, pass: 'fills' | 'lines'): void {
+  const { project } = source;
+  const edges = pass === 'lines' && vp.showBCs;
+  source.geometryRenderer.render(
+    ctx,
+    view,
+    project.regions,
+    project.materials,
+    new Set(),
+    edges ? project.boundaryConditions : [],
+    edges,
+    false,
+    project.layers,
+    'results',
+    geometryVisibility(pass, vp),
+  );
+}
+
+/**
+ * Draws the viewport's content into a raster context of the given size (pixels). The material
+ * fills lie under the temperature map, which is opaque: wherever the map is drawn it shows its
+ * own colours, and regions without results keep their fill. Outlines and boundary edges go on top.
+ */
 export function rasterizeViewport(
   ctx: CanvasRenderingContext2D,
   size: RasterSize,
@@ -84,24 +137,11 @@ export function rasterizeViewport(
   ctx.fillRect(0, 0, size.width, size.height);
 
   const { project, results } = source;
+  if (vp.showMaterialFills === true) renderGeometry(ctx, view, vp, source, 'fills');
   if (results && (vp.showTemperatureMap || vp.showMesh)) {
     renderResultsIntoViewport(ctx, view, results, vp.showTemperatureMap ? project.resultsDisplay : null, vp.showMesh);
   }
-  if (vp.showGeometry || vp.showMaterialFills === true || vp.showBCs) {
-    source.geometryRenderer.render(
-      ctx,
-      view,
-      project.regions,
-      project.materials,
-      new Set(),
-      vp.showBCs ? project.boundaryConditions : [],
-      vp.showBCs,
-      false,
-      project.layers,
-      'results',
-      geometryVisibility(vp),
-    );
-  }
+  if (vp.showGeometry || vp.showBCs) renderGeometry(ctx, view, vp, source, 'lines');
   if (results && vp.showIsotherms) {
     renderIsothermsIntoViewport(ctx, view, results, project.resultsDisplay.isothermCount, isothermLineWidth);
   }
@@ -117,7 +157,11 @@ export function renderResultsIntoViewport(
 ): void {
   if (display) {
     const { t0, range } = colorSpan(display, results);
-    if (range > 0) fillTemperatureTriangles(ctx, view, results, t0, range);
+    if (range > 0) {
+      const image = ctx.getImageData(0, 0, view.width, view.height);
+      rasterTemperatureTriangles(image, view, results, t0, range);
+      ctx.putImageData(image, 0, 0);
+    }
   }
   if (showMesh) strokeMeshLines(ctx, view, results, MESH_LINE);
 }

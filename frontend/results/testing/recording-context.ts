@@ -89,6 +89,14 @@ export class RecordingContext {
   getLineDash(): number[] {
     return [...this.dash];
   }
+  /** A transparent image of the size asked for; what was drawn before is not kept. */
+  getImageData(x: number, y: number, width: number, height: number): { width: number; height: number; data: Uint8ClampedArray } {
+    this.record('getImageData', [x, y, width, height]);
+    return { width, height, data: new Uint8ClampedArray(width * height * 4) };
+  }
+  putImageData(image: unknown, x: number, y: number): void {
+    this.record('putImageData', [image, x, y]);
+  }
   measureText(text: string): { width: number } {
     return { width: text.length * CHAR_WIDTH };
   }
