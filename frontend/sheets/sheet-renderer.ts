@@ -1,5 +1,6 @@
 // Draws one sheet onto the sheet canvas: paper, viewports through their rasters, annotations and
-// the title block, with the selection marked. Called every frame; nothing is cached.
+// the title block, with the selection marked. Called every frame; the viewport rasters are kept
+// between frames and drawn again only when what they show changes.
 
 import type { Viewport } from '../editor/viewport';
 import { getSheetPaperSize } from '../model/defaults';
@@ -7,7 +8,8 @@ import type { Sheet, SheetViewport } from '../model/types';
 import { documentTheme, themeColor, type ThemeReader } from '../results/theme';
 import type { ScreenPoint } from '../results/view-transform';
 import { renderAnnotation } from './annotation-renderer';
-import { rasterizeViewport, screenRasterSize, type RasterSource } from './viewport-raster';
+import { screenRasterSize, type RasterSource } from './viewport-raster';
+import { ViewportRasterCache } from './viewport-raster-cache';
 
 export type SheetSelection = ReadonlySet<string> | string | null;
 
@@ -43,10 +45,15 @@ export const documentCanvas: RasterCanvasFactory = (width, height) => {
 const HANDLE = 5;
 
 export class SheetRenderer {
+  private readonly rasters: ViewportRasterCache;
+  private keptFor: readonly Sheet[] | null = null;
+
   constructor(
     private readonly theme: ThemeReader = documentTheme,
-    private readonly makeCanvas: RasterCanvasFactory = documentCanvas,
-  ) {}
+    makeCanvas: RasterCanvasFactory = documentCanvas,
+  ) {
+    this.rasters = new ViewportRasterCache(makeCanvas);
+  }
 
   accent(): string {
     return themeColor(this.theme, '--accent', '#4488ff');
@@ -79,7 +86,12 @@ export class SheetRenderer {
     ctx.rect(topLeft.x, topLeft.y, w, h);
     ctx.clip();
     const accent = this.accent();
-    for (const vp of sheet.viewports) this.renderViewport(ctx, viewport, vp, source, isSelected(selection, vp.id), accent);
+    if (this.keptFor !== source.project.sheets) {
+      this.keptFor = source.project.sheets;
+      this.rasters.keepOnly(this.keptFor);
+    }
+    const lightTheme = this.theme.isLight();
+    for (const vp of sheet.viewports) this.renderViewport(ctx, viewport, vp, source, isSelected(selection, vp.id), accent, lightTheme);
     for (const ann of sheet.annotations) {
       renderAnnotation(ctx, viewport, ann, source, isSelected(selection, ann.id) ? accent : null);
     }
@@ -94,18 +106,15 @@ export class SheetRenderer {
     source: RasterSource,
     selected: boolean,
     accent: string,
+    lightTheme: boolean,
   ): void {
     const a = sheetToScreen(viewport, vp.x, vp.y);
     const b = sheetToScreen(viewport, vp.x + vp.width, vp.y + vp.height);
     const s = b.x - a.x;
     const c = b.y - a.y;
     if (!(s >= 2 && c >= 2)) return;
-    const size = screenRasterSize(s, c);
-    const raster = this.makeCanvas(size.width, size.height);
-    if (raster) {
-      rasterizeViewport(raster.ctx, size, vp, source, 1);
-      ctx.drawImage(raster.canvas, a.x, a.y, s, c);
-    }
+    const raster = this.rasters.raster(vp, screenRasterSize(s, c), source, lightTheme);
+    if (raster) ctx.drawImage(raster, a.x, a.y, s, c);
     if (selected || vp.showBorder === true) {
       ctx.strokeStyle = selected ? accent : '#333333';
       ctx.lineWidth = selected ? 2 : 0.5;
