@@ -1,14 +1,22 @@
 // What sheet annotations say, shared by the screen and the PDF: table rows, legend rows and
 // labels, the colour-scale span, isotherm levels, parsed colours, measured labels, file names.
 
+import { listAvailableMaterials } from '../model/materials';
 import type { Material, Project, Results, ResultsDisplay } from '../model/types';
 import { fixed, isFigure } from '../results/format';
 
 export type TableRow = [string, string];
 
+/**
+ * Every material a region uses, as the calculation sees them: the project's own in their order,
+ * then library entries in library order. Of two records with one id the later one is kept, as
+ * the solver's conductivity table keeps it, so the λ shown is the λ calculated with.
+ */
 function usedMaterials(project: Pick<Project, 'materials' | 'regions'>): Material[] {
   const used = new Set(project.regions.map((r) => r.materialId));
-  return project.materials.filter((m) => used.has(m.id));
+  const records = new Map<string, Material>();
+  for (const m of listAvailableMaterials(project)) if (used.has(m.id)) records.set(m.id, m);
+  return [...records.values()];
 }
 
 /** Header row first; empty when there is nothing to show (a results table without results). */

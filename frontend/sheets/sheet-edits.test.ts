@@ -6,6 +6,7 @@ import { squareResults } from '../results/testing/fixtures';
 import {
   colorSpan,
   dimensionLabel,
+  materialLegendRows,
   parseHexColor,
   pdfFileName,
   sheetIsothermLevels,
@@ -108,11 +109,21 @@ describe('what annotations say', () => {
     expect(tableRows('results', project(), null)).toEqual([]);
   });
 
-  test('materials rows list only materials some region uses, in the project order', () => {
-    expect(tableRows('materials', project(), null)).toEqual([
-      ['Material', 'λ W/(m·K)'],
-      ['Brick', '0.770'],
-    ]);
+  const own = (id: string, name: string, conductivity: number) => ({ id, name, conductivity, emissivity: 0.9, category: 'solid' as const, color: '#123456' });
+  test.each<[string, Project['materials'], string[], [string, string][]]>([
+    ['only materials some region uses, in the project order', [own('m1', 'Unused', 1), own('m2', 'Brick', 0.77)], ['m2'], [['Brick', '0.770']]],
+    // Mineral wool comes before concrete in no list: the library holds concrete first.
+    ['library materials after the own ones, in library order', [own('m2', 'Brick', 0.77)], ['mineral-wool', 'm2', 'concrete'], [['Brick', '0.770'], ['Concrete', '1.800'], ['Mineral Wool', '0.035']]],
+    ['an own record with a library id replaces the library entry', [own('concrete', 'Site Concrete', 2.1)], ['concrete'], [['Site Concrete', '2.100']]],
+    // The solver's conductivity table keeps the later of two records with one id.
+    ['of two own records with one id, the later one, in the first one’s place', [own('m', 'First', 1), own('n', 'Other', 2), own('m', 'Second', 3)], ['m', 'n'], [['Second', '3.000'], ['Other', '2.000']]],
+    ['a region of an unknown material adds no row', [], ['no-such-material'], []],
+  ])('materials rows: %s', (_, materials, used, rows) => {
+    const p = project();
+    p.materials = materials;
+    p.regions = used.map((materialId, i) => ({ id: `r${i}`, name: '', materialId, layerId: p.layers[0].id, vertices: [] }));
+    expect(tableRows('materials', p, null)).toEqual([['Material', 'λ W/(m·K)'], ...rows]);
+    expect(materialLegendRows(p).map((r) => r.name)).toEqual(rows.map((r) => r[0]));
   });
 
   test('a manual scale labels the legend from t0 to t0 + range, not from the results', () => {
