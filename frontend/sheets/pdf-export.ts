@@ -5,7 +5,9 @@
 
 import { jsPDF } from 'jspdf';
 import { getSheetPaperSize } from '../model/defaults';
+import { downloadFile } from '../model/file-access';
 import type { Sheet } from '../model/types';
+import { binaryStringBytes, withStandardCidSystemInfo } from './pdf-font-dictionary';
 import { UNICODE_FONT, type PdfFontFiles } from './pdf-fonts';
 import { drawSheetPage, type PageContext } from './pdf-page';
 import { ALL_SHEETS_PDF, pdfFileName } from './sheet-content';
@@ -25,7 +27,8 @@ export function buildSheetsPdf(
   makeCanvas: RasterCanvasFactory = documentCanvas,
 ): jsPDF {
   const first = pageFormat(sheets[0]);
-  const doc = new jsPDF({ unit: 'mm', format: first.format, orientation: first.orientation, compress: true });
+  // Only the fonts the text is set in go into the file, not all fourteen standard ones.
+  const doc = new jsPDF({ unit: 'mm', format: first.format, orientation: first.orientation, compress: true, putOnlyUsedFonts: true });
   if (fonts) {
     doc.addFileToVFS(`${UNICODE_FONT}.ttf`, fonts.regular);
     doc.addFont(`${UNICODE_FONT}.ttf`, UNICODE_FONT, 'normal');
@@ -43,11 +46,20 @@ export function buildSheetsPdf(
   return doc;
 }
 
+/** The document's bytes as they are saved. */
+export function pdfBytes(doc: jsPDF): Uint8Array {
+  return binaryStringBytes(withStandardCidSystemInfo(doc.output()));
+}
+
+function save(doc: jsPDF, name: string): void {
+  downloadFile(name, new Blob([pdfBytes(doc) as BlobPart], { type: 'application/pdf' }));
+}
+
 export function exportSheetToPdf(sheet: Sheet, source: RasterSource, fonts: PdfFontFiles | null): void {
-  buildSheetsPdf([sheet], source, fonts).save(pdfFileName(sheet.name));
+  save(buildSheetsPdf([sheet], source, fonts), pdfFileName(sheet.name));
 }
 
 export function exportAllSheetsToPdf(sheets: readonly Sheet[], source: RasterSource, fonts: PdfFontFiles | null): void {
   if (sheets.length === 0) return;
-  buildSheetsPdf(sheets, source, fonts).save(ALL_SHEETS_PDF);
+  save(buildSheetsPdf(sheets, source, fonts), ALL_SHEETS_PDF);
 }

@@ -5,7 +5,7 @@ import { createDefaultProject, createDefaultSheet } from '../model/defaults';
 import type { Project, Results, Sheet, SheetAnnotation } from '../model/types';
 import { RecordingContext } from '../results/testing/recording-context';
 import { squareResults } from '../results/testing/fixtures';
-import { buildSheetsPdf } from './pdf-export';
+import { buildSheetsPdf, pdfBytes } from './pdf-export';
 import { drawSheetPage, type PdfSurface } from './pdf-page';
 import type { RasterCanvasFactory } from './sheet-renderer';
 import { viewport } from './testing/fixtures';
@@ -115,11 +115,12 @@ describe('annotations and title block on the page', () => {
   });
 });
 
+const fonts = {
+  regular: readFileSync('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf').toString('base64'),
+  bold: readFileSync('/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf').toString('base64'),
+};
+
 describe('documents', () => {
-  const fonts = {
-    regular: readFileSync('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf').toString('base64'),
-    bold: readFileSync('/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf').toString('base64'),
-  };
 
   test('every page keeps its own sheet size and orientation', () => {
     const sheets = [sheetOf({ name: 'a' }), sheetOf({ name: 'b', paperSize: 'A3', orientation: 'portrait' }), sheetOf({ name: 'c', paperSize: 'A2' })];
@@ -133,5 +134,45 @@ describe('documents', () => {
       [297, 420],
       [594, 420],
     ]);
+  });
+});
+
+describe('saved bytes', () => {
+  const annotations: SheetAnnotation[] = [
+    { id: 'd', type: 'dimension', x: 10, y: 10, data: { x2: 40, y2: 50, offset: 5 } },
+    { id: 't', type: 'text', x: 5, y: 100, data: { text: 'Łódź', fontSize: 10, bold: true, color: '#000' } },
+    { id: 'u', type: 'text', x: 5, y: 120, data: { text: 'Ψ λ', fontSize: 10, bold: false, color: '#000' } },
+  ];
+  let document: { bytes: string; built: string } | null = null;
+  /** One document, as saved and as jsPDF built it. */
+  const saved = (): { bytes: string; built: string } => {
+    if (document) return document;
+    const doc = buildSheetsPdf([sheetOf({ annotations })], { project: createDefaultProject(), results: null, geometryRenderer: new GeometryRenderer() }, fonts, () => null);
+    return (document = { bytes: new TextDecoder('latin1').decode(pdfBytes(doc)), built: doc.output() });
+  };
+
+  test('every embedded face names the standard character collection, Adobe-Identity-0', () => {
+    const { bytes } = saved();
+    const infos = [...bytes.matchAll(/\/CIDSystemInfo\s*<<([^>]*)>>/g)].map((m) => m[1].replace(/\s+/g, ' ').trim());
+    expect(infos).toEqual(['/Supplement 0 /Registry (Adobe) /Ordering (Identity)', '/Supplement 0 /Registry (Adobe) /Ordering (Identity)']);
+  });
+
+  test('the document keeps its length and every cross-reference offset still points at its object', () => {
+    const { bytes, built } = saved();
+    expect(bytes.length).toBe(built.length);
+    const table = /\nxref\n0 (\d+)\n([\s\S]*?)trailer/.exec(bytes)!;
+    const entries = table[2].trim().split('\n').map((line) => line.trim().split(' '));
+    expect(entries).toHaveLength(Number(table[1]));
+    entries.forEach(([offset, , use], i) => {
+      if (use === 'n') expect(bytes.slice(Number(offset), Number(offset) + `${i} 0 obj`.length)).toBe(`${i} 0 obj`);
+    });
+    const start = Number(/startxref\n(\d+)/.exec(bytes)![1]);
+    expect(bytes.slice(start, start + 4)).toBe('xref');
+  });
+
+  test('only the fonts the page sets text in are listed: Helvetica and the two embedded faces', () => {
+    const { bytes } = saved();
+    const fonts = [...bytes.matchAll(/<<\n\/Type \/Font\n([^>]*)>>/g)].map((m) => [/\/Subtype \/(\w+)/.exec(m[1])![1], /\/BaseFont \/([\w-]+)/.exec(m[1])![1]].join(' '));
+    expect(fonts.sort()).toEqual(['CIDFontType2 DejaVuSans', 'CIDFontType2 DejaVuSans', 'Type0 DejaVuSans', 'Type0 DejaVuSans', 'Type1 Helvetica']);
   });
 });
