@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { malformedDxfCases } from './testing/malformed-dxf';
+import { parseDxf } from './parse-dxf';
+import { extraVertexGroupCases, malformedDxfCases } from './testing/malformed-dxf';
 import { dxfOutcome } from './testing/outcomes';
 
 describe('malformed DXF', () => {
@@ -12,5 +13,11 @@ describe('malformed DXF', () => {
     for (const [name, text] of malformedDxfCases.filter(([n]) => n.startsWith('seeded'))) {
       expect(() => dxfOutcome(text), name).not.toThrow();
     }
+  });
+
+  it.each(extraVertexGroupCases)('reads the whole closed outline with %s', (_, text) => {
+    const { regions, lines, skipped } = parseDxf(text);
+    expect({ lines, skipped }).toEqual({ lines: [], skipped: {} });
+    expect(regions.map((r) => r.vertices)).toEqual([[{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 1, y: 1 }]]);
   });
 });

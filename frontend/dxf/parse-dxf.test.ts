@@ -122,7 +122,10 @@ describe('refusals', () => {
     expect(parseDxf(dxfText(huge)).regions[0].vertices).toHaveLength(3);
   });
 
-  it('reads a polyline of 200 000 vertices', () => {
+  // Large enough that any step which spreads the vertex list into one call overflows the stack.
+  // The test takes about 6 s on two busy cores; its limit leaves room for a machine loaded many
+  // times over (how the reading time grows with the vertex count: bench/dxf.bench-run.ts).
+  it('reads a polyline of 200 000 vertices', { timeout: 60_000 }, () => {
     const ring = Array.from({ length: 200_000 }, (_, k): [number, number] => [Math.cos(k / 1e4), Math.sin(k / 1e4)]);
     expect(parseDxf(dxfText(lwpolyline(ring, true))).regions[0].vertices).toHaveLength(200_000);
   });

@@ -3,7 +3,22 @@
 import { circle, dxfText, lwpolyline, polyline, square } from './dxf-text';
 import { mutations } from './seeded-mutations';
 
-const good = dxfText(square(), polyline([[0, 0], [5, 0], [5, 5]], true), circle(3, 3, 2), [[0, 'LINE'], [10, 0], [20, 0], [11, 1], [21, 1]]);
+/** A DXF text given one code or value per blank-separated word. */
+const words = (text: string): string => text.split(' ').join('\n');
+
+/**
+ * Closed outlines whose vertices carry groups the reader of LWPOLYLINE vertices does not expect;
+ * each must come in as the triangle (0, 0), (1, 0), (1, 1).
+ */
+export const extraVertexGroupCases: readonly (readonly [string, string])[] = [
+  ['a vertex identifier after each vertex', words('0 SECTION 2 ENTITIES 0 LWPOLYLINE 90 3 70 1 10 0 20 0 91 1 10 1 20 0 91 2 10 1 20 1 91 3 0 ENDSEC 0 EOF')],
+  ['a z after each vertex', words('0 SECTION 2 ENTITIES 0 LWPOLYLINE 8 0 90 3 70 1 10 0 20 0 30 0 10 1 20 0 30 0 10 1 20 1 30 0 0 ENDSEC 0 EOF')],
+  ['z, widths, bulge and identifier', words('0 SECTION 2 ENTITIES 0 LWPOLYLINE 90 3 70 1 10 0 20 0 30 5 40 0 41 0 42 0 91 7 10 1 20 0 30 5 91 8 10 1 20 1 30 5 42 0 91 9 0 ENDSEC 0 EOF')],
+  ['an identifier after the last vertex only', words('0 SECTION 2 ENTITIES 0 LWPOLYLINE 90 3 70 1 10 0 20 0 10 1 20 0 10 1 20 1 91 3 210 0 220 0 230 1 0 ENDSEC 0 EOF')],
+];
+
+const withIdentifiers = lwpolyline([[0, 0], [4, 0], [4, 4]], true).flatMap((group, k) => (group[0] === 20 ? [group, [91, k] as const] : [group]));
+const good = dxfText(square(), polyline([[0, 0], [5, 0], [5, 5]], true), circle(3, 3, 2), [[0, 'LINE'], [10, 0], [20, 0], [11, 1], [21, 1]], withIdentifiers);
 
 export const malformedDxfCases: readonly (readonly [string, string])[] = [
   ['empty text', ''],
@@ -23,6 +38,7 @@ export const malformedDxfCases: readonly (readonly [string, string])[] = [
   ['SPLINE, INSERT and HATCH only', dxfText([[0, 'SPLINE'], [10, 0], [20, 0]], [[0, 'INSERT'], [2, 'B'], [10, 0], [20, 0]], [[0, 'HATCH'], [10, 0], [20, 0]])],
   ['not a number where a code belongs', 'x\ny\n' + good],
   ['embedded object without end', dxfText([[0, 'LINE'], [101, 'Embedded Object'], [10, 0], [20, 0]])],
+  ...extraVertexGroupCases,
   ['a THERM file', '<?xml version="1.0"?>\n<THERM-XML>\n</THERM-XML>'],
   ...mutations(good, 300, 20261215).map((text, i) => [`seeded damage ${i}`, text] as const),
 ];
