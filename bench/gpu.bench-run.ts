@@ -13,6 +13,7 @@ import { test } from 'vitest';
 import { create, globals } from 'webgpu';
 import { solveCG } from '../frontend/fe/cg';
 import { solveCholesky } from '../frontend/fe/cholesky';
+import { loadBuiltModule } from '../frontend/fe/testing/built-module';
 import type { AssembledSystem } from '../frontend/fe/types';
 import { wallSystem } from '../frontend/gpu/testing/wall-system';
 import { solveCGWebGPU } from '../frontend/gpu/webgpu-solver';
@@ -61,6 +62,7 @@ function writeSystem(system: AssembledSystem): string {
 }
 
 test('GPU CG against CPU CG and LDLᵀ', async () => {
+  await loadBuiltModule();
   const rows: Row[] = [];
   for (const { step } of SIZES) {
     const system = wallSystem({ step, bridgeConductivity: 0.13 });

@@ -1,5 +1,4 @@
-import cuthillMckee from 'cuthill-mckee';
-import { factorLdl, type LdlFactor, type UpperTriple } from './ldl';
+import { solverModule, type LdlFactor, type UpperTriple } from './ldl';
 import type { CooMap } from './types';
 
 export function upperTriples(cooMap: CooMap): UpperTriple[] {
@@ -12,29 +11,41 @@ export function upperTriples(cooMap: CooMap): UpperTriple[] {
   return triples;
 }
 
-/**
- * Elimination order (order[k] = node at position k) from the Cuthill–McKee
- * numbering. The library answers the opposite question, each node's
- * position, so its answer is inverted here.
- */
-export function cuthillMckeeOrder(triples: readonly UpperTriple[], N: number): Int32Array {
-  const pattern: [number, number][] = [];
-  for (const [row, column] of triples) {
-    pattern.push([row, column]);
-    if (row !== column) pattern.push([column, row]);
+/** Every entry of the map, both halves, in map order. */
+export function cooEntries(cooMap: CooMap): { rows: Float64Array; columns: Float64Array; values: Float64Array } {
+  let count = 0;
+  for (const entries of cooMap.values()) count += entries.size;
+  const rows = new Float64Array(count);
+  const columns = new Float64Array(count);
+  const values = new Float64Array(count);
+  let at = 0;
+  for (const [row, entries] of cooMap) {
+    for (const [column, value] of entries) {
+      rows[at] = row;
+      columns[at] = column;
+      values[at] = value;
+      at++;
+    }
   }
-  const position = cuthillMckee(pattern, N);
-  const order = new Int32Array(N);
-  for (let node = 0; node < N; node++) order[position[node]] = node;
-  return order;
+  return { rows, columns, values };
 }
 
+/**
+ * LDLᵀ of the whole symmetric matrix (the module checks that its halves
+ * agree) in approximate-minimum-degree order, which keeps the factor's fill
+ * several times below a breadth-first order's on meshes of real details.
+ */
 export function factorCholesky(cooMap: CooMap, N: number): LdlFactor {
-  const triples = upperTriples(cooMap);
-  return factorLdl(triples, N, cuthillMckeeOrder(triples, N));
+  const { rows, columns, values } = cooEntries(cooMap);
+  return solverModule().factorLdl(N, rows, columns, values, true, 'amd');
 }
 
-/** Direct solve; pivots are clamped, so this never fails on its own. */
+/** Direct solve; pivots are clamped, so this fails only on input that is no symmetric system. */
 export function solveCholesky(cooMap: CooMap, F: ArrayLike<number>, N: number): Float64Array {
-  return factorCholesky(cooMap, N).solve(F);
+  const factor = factorCholesky(cooMap, N);
+  try {
+    return factor.solve(F);
+  } finally {
+    factor.release();
+  }
 }

@@ -1,10 +1,13 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { assembleSystem } from './assembly';
 import { solveCholesky } from './cholesky';
 import { boundaryHeatFlow } from './heat-flow';
 import { computePostProcess, surfaceSides } from './postprocess';
 import { graded, rectangle, tensorMesh, withNodeIndex } from './testing/grid-mesh';
 import type { SolverBC } from './types';
+import { loadBuiltModule } from './testing/built-module';
+
+beforeAll(loadBuiltModule);
 
 function bc(id: string, type: string, temperature: number, filmCoefficient: number, tag: string, edgeIndex: number[] = [0]): SolverBC {
   return { id, type, temperature, filmCoefficient, tag, edges: edgeIndex.map((e) => ({ regionId: 's', edgeIndex: e })) };

@@ -1,16 +1,18 @@
 import { MessageChannel } from 'node:worker_threads';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { MeshSettings } from '../model/types';
 import type { WorkerReply, WorkerRequestBody } from './messages';
 import * as realMesher from '../mesh/generate';
-import { useMesherSource } from '../mesh/loader';
-import { builtMesherSource } from '../mesh/test-support';
 import { meshFingerprint } from './fingerprint';
 import { createSolverService, type MesherApi } from './solver-service';
+import { loadBuiltModule } from './testing/built-module';
 import { fakeMesher, type FakeMesher } from './testing/fake-mesher';
 import { rectangle } from './testing/grid-mesh';
 import { SolverWorkerClient, type WorkerPort } from './worker-client';
 import type { SolverBC } from './types';
+
+// The fake mesher loads nothing; the direct solver needs the module.
+beforeAll(loadBuiltModule);
 
 const regions = [rectangle('r1', 'm', 0, 40, 0, 20)];
 const materials = [{ id: 'm', conductivity: 1 }];
@@ -276,7 +278,6 @@ function solveCholeskyFromCsr(
 
 describe('with the real mesher module', () => {
   it('pairs GPU-road temperatures with a re-meshed model exactly as a direct solve does', async () => {
-    useMesherSource(builtMesherSource());
     const { client } = connect(realMesher);
     const request = { regions, bcs, materials, meshSettings: projectSettings };
     const assembled = await client.request({ type: 'mesh-and-assemble', ...request });

@@ -1,12 +1,16 @@
-import { describe, expect, it } from 'vitest';
-import { seededIntegers } from '../model/testing/seeded-random';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { loadedMesherModule } from '../mesh/loader';
+import { seededIntegers, seededRandom } from '../model/testing/seeded-random';
 import { assembleSystem, toCsr } from './assembly';
 import { formatResidual, solveCG } from './cg';
-import { cuthillMckeeOrder, solveCholesky, upperTriples } from './cholesky';
+import { factorCholesky, solveCholesky, upperTriples } from './cholesky';
 import { ConvergenceError } from './errors';
-import { factorLdl } from './ldl';
+import { factorLdl, prepareLdl } from './ldl';
+import { loadBuiltModule } from './testing/built-module';
 import { rectangle, tensorMesh } from './testing/grid-mesh';
 import type { CooMap } from './types';
+
+beforeAll(loadBuiltModule);
 
 function cooFrom(entries: [number, number, number][]): CooMap {
   const map: CooMap = new Map();
@@ -77,18 +81,23 @@ describe('solveCholesky', () => {
     return assembleSystem([region], bcs, [{ id: 'm', conductivity: 0.7 }], mesh);
   }
 
-  it('orders to well below the fill of the natural numbering, with the same solution', () => {
+  it('orders to well below the fill of the natural numbering, with the same solution under any order', () => {
     const system = shuffledGrid();
     const triples = upperTriples(system.cooMap);
     const natural = factorLdl(triples, system.N);
-    const order = cuthillMckeeOrder(triples, system.N);
-    const ordered = factorLdl(triples, system.N, order);
+    const ordered = factorCholesky(system.cooMap, system.N);
     expect(ordered.fill).toBeLessThan(natural.fill / 3);
     const a = natural.solve(system.F);
     const b = ordered.solve(system.F);
-    for (let i = 0; i < system.N; i++) expect(b[i]).toBeCloseTo(a[i], 9);
+    const reversed = prepareLdl(triples, system.N, Array.from({ length: system.N }, (_, k) => system.N - 1 - k))(system.F);
+    for (let i = 0; i < system.N; i++) {
+      expect(b[i]).toBeCloseTo(a[i], 9);
+      expect(reversed[i]).toBeCloseTo(a[i], 9);
+    }
     const cg = solveCG(system.csr.values, system.csr.colIdx, system.csr.rowPtr, system.F, system.N, 0, 1e-12, () => {});
     for (let i = 0; i < system.N; i++) expect(cg[i]).toBeCloseTo(b[i], 8);
+    natural.release();
+    ordered.release();
   });
 
   it('answers each right-hand side of one factorisation', () => {
@@ -97,8 +106,90 @@ describe('solveCholesky', () => {
     const second = factor.solve([4, -2, 4]);
     [1, 1, 1].forEach((v, i) => expect(first[i]).toBeCloseTo(v, 12));
     [1, 0, 1].forEach((v, i) => expect(second[i]).toBeCloseTo(v, 12));
+    factor.release();
+    expect(() => factor.solve([3, 2, 3])).toThrow('Direct solver: this factorisation has been released');
   });
+
+  it('solves a one-node system and refuses an empty one', () => {
+    expect(Array.from(solveCholesky(cooFrom([[0, 0, 4]]), [2], 1))).toEqual([0.5]);
+    expect(() => solveCholesky(new Map(), [], 0)).toThrow('Direct solver: the system size must be a whole number from 1, got 0');
+    expect(() => solveCholesky(new Map(), [0, 0], 2)).toThrow('Direct solver: the system has no matrix entries');
+  });
+
+  it('refuses each kind of bad system with its own message', () => {
+    const pair = (a: number, b: number) => cooFrom([[0, 0, 2], [0, 1, a], [1, 0, b], [1, 1, 2]]);
+    const cases: [string, () => unknown, string][] = [
+      ['not square', () => solveCholesky(cooFrom([[0, 0, 1], [0, 2, 1], [2, 0, 1]]), [1, 1], 2), 'entry 1 at (0, 2) lies outside the 2 × 2 matrix'],
+      ['not symmetric', () => solveCholesky(pair(-1, -1.5), [1, 1], 2), 'the matrix is not symmetric: (0, 1) holds -1 but (1, 0) holds -1.5'],
+      ['not a number', () => solveCholesky(pair(NaN, NaN), [1, 1], 2), 'entry 1 at (0, 1) is not finite (nan)'],
+      ['infinite', () => solveCholesky(pair(-Infinity, -Infinity), [1, 1], 2), 'entry 1 at (0, 1) is not finite (-inf)'],
+      ['short right-hand side', () => solveCholesky(pair(-1, -1), [1], 2), 'the right-hand side has 1 values for 2 unknowns'],
+      ['right-hand side not finite', () => solveCholesky(pair(-1, -1), [1, NaN], 2), 'right-hand side value 1 is not finite (nan)'],
+      ['lower triple', () => prepareLdl([[1, 0, 1]], 2), 'entry 0 at (1, 0) lies below the diagonal; give the upper triangle only'],
+      ['order no permutation', () => prepareLdl([[0, 0, 1], [1, 1, 1]], 2, [1, 1]), 'the order must list each of the 2 nodes exactly once'],
+    ];
+    for (const [name, run, message] of cases) expect(run, name).toThrow(`Direct solver: ${message}`);
+  });
+
+  it('answers every seeded bad system with a solution or its own error, and stays usable', () => {
+    const random = seededRandom(22);
+    const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
+    const specials = [NaN, Infinity, -1, 0.5, 1e300, -0, 2 ** 32, undefined as unknown as number];
+    const good = chain(6);
+    const reference = Array.from(solveCholesky(good, [1, 2, 3, 3, 2, 1], 6));
+    let refused = 0;
+    for (let trial = 0; trial < 300; trial++) {
+      const n = 2 + Math.floor(random() * 6);
+      const entries: [number, number, number][] = [];
+      for (const [r, row] of chain(n)) for (const [c, v] of row) entries.push([r, c, v]);
+      const at = Math.floor(random() * entries.length);
+      const damage = Math.floor(random() * 6);
+      let size = n;
+      let rhs: number[] = Array.from({ length: n }, () => random());
+      if (damage === 0) entries[at][pick([0, 1])] = pick(specials);
+      if (damage === 1) entries[at][2] = pick(specials);
+      if (damage === 2) size = pick(specials);
+      if (damage === 3) rhs = rhs.slice(0, Math.floor(random() * n));
+      if (damage === 4) rhs[Math.floor(random() * n)] = pick(specials);
+      try {
+        const x = solveCholesky(cooFrom(entries), rhs, size);
+        expect(x).toBeInstanceOf(Float64Array);
+      } catch (error) {
+        expect(error).toBeInstanceOf(Error);
+        expect((error as Error).message, `trial ${trial}`).toMatch(/^Direct solver: /);
+        refused++;
+      }
+      expect(Array.from(solveCholesky(good, [1, 2, 3, 3, 2, 1], 6))).toEqual(reference);
+    }
+    expect(refused).toBeGreaterThan(150);
+  });
+
+  it('frees what each factorisation holds: 20 solves of 100 000 nodes leave the module memory as the first left it', () => {
+    const side = 317;
+    const grid = gridLaplacian(side);
+    const F = new Float64Array(side * side).fill(1);
+    const memory = () => (loadedMesherModule() as unknown as { HEAP8: Int8Array }).HEAP8.length;
+    const first = solveCholesky(grid, F, side * side);
+    const after = memory();
+    for (let call = 1; call < 20; call++) expect(solveCholesky(grid, F, side * side)[0]).toBe(first[0]);
+    expect(memory()).toBe(after);
+  }, 120_000);
 });
+
+/** The 5-point Laplacian of a side × side grid plus a small shift, both halves. */
+function gridLaplacian(side: number): CooMap {
+  const entries: [number, number, number][] = [];
+  for (let y = 0; y < side; y++) {
+    for (let x = 0; x < side; x++) {
+      const i = y * side + x;
+      entries.push([i, i, 4.01]);
+      for (const j of [x > 0 ? i - 1 : -1, x + 1 < side ? i + 1 : -1, y > 0 ? i - side : -1, y + 1 < side ? i + side : -1]) {
+        if (j >= 0) entries.push([i, j, -1]);
+      }
+    }
+  }
+  return cooFrom(entries);
+}
 
 describe('solveCG', () => {
   const csr = (coo: CooMap, n: number) => toCsr(coo, n);

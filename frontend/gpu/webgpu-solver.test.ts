@@ -1,10 +1,11 @@
 // The page solver on real Dawn (the npm package `webgpu`), on SwiftShader's
 // Vulkan driver and on Mesa's OpenGL ES, against the CPU solvers on systems
 // assembled by the finite-element chain.
-import { describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { create, globals } from 'webgpu';
 import { solveCholesky } from '../fe/cholesky';
 import { solveCG } from '../fe/cg';
+import { loadBuiltModule } from '../fe/testing/built-module';
 import { floatCgBestResidual, wallSystem } from './testing/wall-system';
 import { solveCGWebGPU } from './webgpu-solver';
 
@@ -13,6 +14,8 @@ process.env.EGL_PLATFORM = 'surfaceless';
 Object.assign(globalThis, globals);
 
 /** A GPU entry point on one back-end; OpenGL ES adapters exist only at the compatibility feature level. */
+beforeAll(loadBuiltModule);
+
 function gpuOn(backend: 'vulkan' | 'opengles'): GPU {
   const gpu = create([`backend=${backend}`]) as GPU;
   if (backend === 'vulkan') return gpu;

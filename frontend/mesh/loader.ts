@@ -1,4 +1,4 @@
-// Loads the mesher module (WebAssembly) once per context: the page, a module
+// Loads the mesher module (WebAssembly, which holds the direct solver too) once per context: the page, a module
 // worker, or a Node test. The binary is always fetched here and handed to the
 // generated loader, whose own environment detection knows neither module
 // workers nor Node's fetch.
@@ -31,6 +31,7 @@ export function assetSource(base: string = import.meta.url): MesherSource {
 
 let source: MesherSource | undefined;
 let loaded: Promise<MesherModule> | undefined;
+let instance: MesherModule | undefined;
 
 /** Replaces where this context loads the module from (Node tests and tools); call before the first load. */
 export function useMesherSource(replacement: MesherSource): void {
@@ -47,9 +48,17 @@ async function instantiate(from: MesherSource): Promise<MesherModule> {
 
 /** The context's one module instance; a failed load may be retried by calling again. */
 export function loadMesherModule(): Promise<MesherModule> {
-  loaded ??= instantiate(source ?? assetSource()).catch((error: unknown) => {
-    loaded = undefined;
-    throw error;
-  });
+  loaded ??= instantiate(source ?? assetSource()).then(
+    (module) => (instance = module),
+    (error: unknown) => {
+      loaded = undefined;
+      throw error;
+    },
+  );
   return loaded;
+}
+
+/** The instance once a load has finished, for callers that cannot wait (the direct solver). */
+export function loadedMesherModule(): MesherModule | undefined {
+  return instance;
 }

@@ -40,7 +40,16 @@ export interface RefinedTriangulation extends TriangulateResult {
   budgetExhausted: boolean;
 }
 
-/** The loaded mesher module of one context (page or worker). */
+/** A factorisation held in the module's memory until `release` (or until `solve` is collected). */
+export interface ModuleLdlFactor {
+  /** Throws the module's message for a right-hand side of the wrong length or with a value that is not finite. */
+  solve(rhs: ArrayLike<number>): Float64Array;
+  release(): void;
+  /** Entries of the strictly lower factor. */
+  fill: number;
+}
+
+/** The loaded mesher module of one context (page or worker); it also holds the direct solver. */
 export interface MesherModule {
   triangulate(
     regions: readonly InputRegion[],
@@ -48,6 +57,20 @@ export interface MesherModule {
     minAngleDeg: number,
     maxAddedVertices: number,
   ): RefinedTriangulation;
+  /**
+   * Checks and factorises the matrix given as entries: both halves (`whole`,
+   * checked for symmetry) or the upper triangle. `order`: "amd" for the
+   * approximate minimum degree, null for the identity, or order[k] = node at
+   * position k. Throws the module's message for bad input.
+   */
+  factorLdl(
+    n: number,
+    rows: ArrayLike<number>,
+    columns: ArrayLike<number>,
+    values: ArrayLike<number>,
+    whole: boolean,
+    order: 'amd' | ArrayLike<number> | null,
+  ): ModuleLdlFactor;
 }
 
 /** The result of `generateMesh`. */

@@ -1,12 +1,15 @@
-import { describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { solveCG } from '../fe/cg';
 import { assembleSystem } from '../fe/assembly';
 import { solveCholesky } from '../fe/cholesky';
 import { computePostProcess } from '../fe/postprocess';
+import { loadBuiltModule } from '../fe/testing/built-module';
 import { fakeMesher } from '../fe/testing/fake-mesher';
 import { analyticalCase1, buildCase1, buildCase2 } from './cases';
 import { nearestNodeTemperature, runValidationIn, type ValidationEnvironment } from './run';
 import { expectCase2Balance } from './testing/case2-balance';
+
+beforeAll(loadBuiltModule);
 
 const cgOf = (system: ReturnType<typeof assembleSystem>) =>
   solveCG(system.csr.values, system.csr.colIdx, system.csr.rowPtr, system.F, system.N, 100000, 1e-10, () => {});

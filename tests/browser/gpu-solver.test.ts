@@ -4,6 +4,7 @@ import { resolve } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { build, type Rollup } from 'vite';
 import { solveCholesky } from '../../frontend/fe/cholesky';
+import { loadBuiltModule } from '../../frontend/fe/testing/built-module';
 import { wallSystem } from '../../frontend/gpu/testing/wall-system';
 import { startBrowser, type BrowserSession } from './harness';
 
@@ -27,7 +28,7 @@ async function bundleGpuModule(): Promise<string> {
 let session: BrowserSession;
 let bundle: string;
 beforeAll(async () => {
-  [session, bundle] = await Promise.all([startBrowser(['--enable-unsafe-webgpu']), bundleGpuModule()]);
+  [session, bundle] = await Promise.all([startBrowser(['--enable-unsafe-webgpu']), bundleGpuModule(), loadBuiltModule()]);
 });
 afterAll(async () => session?.close());
 

@@ -7,11 +7,15 @@
 import { assembleSystem } from '../../fe/assembly';
 import { solveCholesky } from '../../fe/cholesky';
 import { computePostProcess } from '../../fe/postprocess';
+import { loadBuiltModule } from '../../fe/testing/built-module';
 import { graded, tensorMesh } from '../../fe/testing/grid-mesh';
 import type { SolverModel } from '../../fe/types';
 import { createDefaultProject } from '../../model/defaults';
 import type { BoundaryCondition, Project, Results } from '../../model/types';
 import { collectSolverModel } from '../solver-model';
+
+// The direct solve below needs the module; every test that imports this file gets it loaded first.
+await loadBuiltModule();
 
 export type Side = Pick<BoundaryCondition, 'type' | 'temperature' | 'filmCoefficient'>;
 

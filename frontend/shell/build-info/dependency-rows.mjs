@@ -30,6 +30,13 @@ export function cgalVersion(header) {
   return match ? match[1] : UNKNOWN;
 }
 
+/** Eigen's release from its macro header, e.g. "3.4.0". */
+function eigenVersion(header) {
+  const part = (name) => new RegExp(`#define\\s+EIGEN_${name}_VERSION\\s+(\\d+)`).exec(header)?.[1];
+  const parts = [part('WORLD'), part('MAJOR'), part('MINOR')];
+  return parts.every((p) => p !== undefined) ? parts.join('.') : UNKNOWN;
+}
+
 function readText(path) {
   try {
     return readFileSync(path, 'utf8');
@@ -58,7 +65,12 @@ export function collectDependencies(root) {
       license: own.license ?? UNKNOWN,
       description: 'Sparse Cholesky direct solver',
     },
-    npm('cuthill-mckee', 'cuthill-mckee', 'Matrix bandwidth reduction'),
+    {
+      name: 'Eigen',
+      version: eigenVersion(readText('/usr/include/eigen3/Eigen/src/Core/util/Macros.h')),
+      license: 'MPL-2.0',
+      description: 'Approximate minimum degree ordering (the WebAssembly direct solver)',
+    },
     {
       name: 'CGAL',
       version: cgalVersion(readText('/usr/include/CGAL/version.h')),
