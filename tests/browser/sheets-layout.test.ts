@@ -2,7 +2,6 @@
 // with every tool through mouse and prompts, drags that record one undo step, a label picked over
 // a viewport, the autosave of a sheet edit, keys typed into the panel, and the PDF exports of
 // one sheet and of all sheets read back with poppler's tools.
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -11,7 +10,8 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { Sheet } from '../../frontend/model/types';
 import { calculateWith, loadProject, openTab, wallProject, whenPanelsUp } from './calc-support';
 import { startBrowser, type BrowserSession } from './harness';
-import { clickMenu, openPage, type OpenedPage } from './shell-support';
+import { openPage, type OpenedPage } from './shell-support';
+import { clickSheet, dragSheet, exportPdf, firstSheet, modelOnSheet, pdftotext, poppler, sheetTool } from './sheets-support';
 
 let session: BrowserSession;
 let opened: OpenedPage;
@@ -45,41 +45,13 @@ beforeAll(async () => {
 });
 afterAll(async () => session?.close());
 
-/** Screen point of a sheet point (mm) in the fitted single view of an A4 landscape sheet. */
-async function at(x: number, y: number): Promise<{ x: number; y: number }> {
-  const box = (await page.locator('#sheet-canvas').boundingBox())!;
-  const zoom = Math.min(box.width / (1.15 * 297), box.height / (1.15 * 210));
-  return { x: box.x + box.width / 2 + (x - 148.5) * zoom, y: box.y + box.height / 2 + (y - 105) * zoom };
-}
-
-async function clickSheet(x: number, y: number): Promise<void> {
-  const p = await at(x, y);
-  await page.mouse.click(p.x, p.y);
-}
-
-async function dragSheet(from: [number, number], to: [number, number], steps: number): Promise<void> {
-  const a = await at(...from);
-  const b = await at(...to);
-  await page.mouse.move(a.x, a.y);
-  await page.mouse.down();
-  await page.mouse.move(b.x, b.y, { steps });
-  await page.mouse.up();
-}
-
-const tool = (name: string) => page.click(`.tool-strip-btn[data-tool="${name}"]`);
-const activeSheet = (): Promise<Sheet> => page.evaluate(() => window.__vandrel!.editor.project.sheets[0]);
+const clickOn = (x: number, y: number) => clickSheet(page, x, y);
+const drag = (from: [number, number], to: [number, number], steps: number) => dragSheet(page, from, to, steps);
+const tool = (name: string) => sheetTool(page, name);
+const activeSheet = (): Promise<Sheet> => firstSheet(page);
 const undoDepth = (): Promise<number> => page.evaluate(() => window.__vandrel!.editor.undoRedo.undoStack.length);
 
-async function exportPdf(): Promise<{ path: string; name: string }> {
-  const download = page.waitForEvent('download');
-  await clickMenu(page, 1, '#btn-export-pdf');
-  const file = await download;
-  const path = join(work, file.suggestedFilename());
-  await file.saveAs(path);
-  return { path, name: file.suggestedFilename() };
-}
-
-const pdfinfo = (path: string, last = 1): string => execFileSync('pdfinfo', ['-f', '1', '-l', String(last), path], { encoding: 'utf8' });
+const pdfinfo = (path: string, last = 1): string => poppler('pdfinfo', ['-f', '1', '-l', String(last), path]).stdout;
 /** Each page's width and height in points, as pdfinfo prints them. */
 const pageSizes = (info: string): [number, number][] =>
   [...info.matchAll(/^Page(?:\s+\d+)? size:\s+([\d.]+) x ([\d.]+) pts/gm)].map((m) => [Number(m[1]), Number(m[2])]);
@@ -91,12 +63,11 @@ const expectSizes = (info: string, sizes: [number, number][]): void => {
     expect(h).toBeCloseTo(sizes[i][1], 1);
   });
 };
-const pdftotext = (path: string): string => execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' });
 
 describe('laying out a sheet', () => {
   test('every tool places its element; the panel fills the title block and retypes tables and legends', async () => {
     await tool('viewport');
-    await dragSheet([20, 20], [160, 120], 5);
+    await drag([20, 20], [160, 120], 5);
     await page.selectOption('#vp-scale-select', '1:2');
     await page.click('#btn-add-titleblock');
     await page.fill('#tb-company', 'Vandrel Test Co');
@@ -105,26 +76,23 @@ describe('laying out a sheet', () => {
     await page.press('#tb-author', 'Tab');
 
     await tool('text');
-    await clickSheet(30, 100);
+    await clickOn(30, 100);
     // Both ends snap to wall corners seen through the viewport: 100 mm of model at 1:2.
     const vp = (await activeSheet()).viewports[0];
-    const corner = (mx: number, my: number): [number, number] => [
-      vp.x + vp.width / 2 + (mx - vp.modelCenter.x) * vp.modelScale,
-      vp.y + vp.height / 2 - (my - vp.modelCenter.y) * vp.modelScale,
-    ];
+    const corner = (mx: number, my: number): [number, number] => modelOnSheet(vp, mx, my);
     await tool('dimension');
-    await clickSheet(...corner(0, 0));
-    await clickSheet(...corner(0, 100));
+    await clickOn(...corner(0, 0));
+    await clickOn(...corner(0, 100));
     await tool('arrow');
-    await clickSheet(200, 30);
-    await clickSheet(160, 60);
+    await clickOn(200, 30);
+    await clickOn(160, 60);
     await tool('table');
-    await clickSheet(175, 70);
+    await clickOn(175, 70);
     await tool('table');
-    await clickSheet(175, 120);
+    await clickOn(175, 120);
     await page.selectOption('#ann-tabletype', 'materials');
     await tool('legend');
-    await clickSheet(250, 20);
+    await clickOn(250, 20);
     await page.selectOption('#ann-legendtype', 'temperature');
 
     const sheet = await activeSheet();
@@ -143,7 +111,7 @@ describe('laying out a sheet', () => {
     expect(opened.dialogs.filter((d) => d.type === 'prompt').map((d) => d.message)).toEqual(['Enter text:', 'Arrow label:']);
 
     await tool('select');
-    await clickSheet(90, 70);
+    await clickOn(90, 70);
     await page.waitForSelector('#vp-geometry');
     await shot('sheet-single-view');
   });
@@ -152,12 +120,12 @@ describe('laying out a sheet', () => {
     await tool('select');
     const before = await undoDepth();
     const x0 = (await activeSheet()).viewports[0].x;
-    await dragSheet([120, 60], [130, 65], 10);
+    await drag([120, 60], [130, 65], 10);
     expect(await undoDepth()).toBe(before + 1);
     const moved = (await activeSheet()).viewports[0];
     expect(moved.x).toBeCloseTo(x0 + 10, 0);
 
-    await clickSheet(120, 60);
+    await clickOn(120, 60);
     expect(await undoDepth()).toBe(before + 1);
 
     await page.waitForTimeout(800);
@@ -170,7 +138,7 @@ describe('laying out a sheet', () => {
 
   test('a label over the viewport is picked and dragged, the viewport stays', async () => {
     const before = await activeSheet();
-    await dragSheet([31, 101], [41, 91], 4);
+    await drag([31, 101], [41, 91], 4);
     const after = await activeSheet();
     expect(after.annotations[0].x).toBeCloseTo(before.annotations[0].x + 10, 0);
     expect(after.annotations[0].y).toBeCloseTo(before.annotations[0].y - 10, 0);
@@ -178,7 +146,7 @@ describe('laying out a sheet', () => {
   });
 
   test('Backspace typed into the text field edits the text and deletes no element', async () => {
-    await clickSheet(45, 95);
+    await clickOn(45, 95);
     await page.waitForSelector('#ann-text');
     await page.click('#ann-text');
     await page.press('#ann-text', 'End');
@@ -210,7 +178,7 @@ describe('laying out a sheet', () => {
 
 describe('Export PDF', () => {
   test('single view: one A4 landscape page with the captions, values, measured label, U-factor and λ', async () => {
-    const { path, name } = await exportPdf();
+    const { path, name } = await exportPdf(page, work);
     expect(name).toBe('vandrel_Sheet_1.pdf');
     expect(await page.locator('#status-message').innerText()).toBe('Exported PDF');
     const info = pdfinfo(path);
@@ -224,7 +192,7 @@ describe('Export PDF', () => {
     for (const expected of ['COMPANY', 'DRAWING NO.', 'AUTHOR', 'Vandrel Test Co', POLISH_AUTHOR, '50.0 mm', uText, 'λ W/(m·K)', ARROW_LABEL, `${TEXT_LABEL} λ`]) {
       expect(text).toContain(expected);
     }
-    if (SHOTS) execFileSync('pdftoppm', ['-png', '-r', '80', '-singlefile', path, `${SHOTS}/sheet-pdf-page`]);
+    if (SHOTS) poppler('pdftoppm', ['-png', '-r', '80', '-singlefile', path, `${SHOTS}/sheet-pdf-page`]);
   });
 
   test('grid view with a second, A3 portrait sheet: all sheets, each page its own size', async () => {
@@ -236,7 +204,7 @@ describe('Export PDF', () => {
     await page.click('#btn-view-mode');
     await page.waitForTimeout(100);
     await shot('sheet-grid-view');
-    const { path, name } = await exportPdf();
+    const { path, name } = await exportPdf(page, work);
     expect(name).toBe('vandrel_all_sheets.pdf');
     expect(await page.locator('#status-message').innerText()).toBe('Exported 2 sheets to PDF');
     const info = pdfinfo(path, 2);
