@@ -16,32 +16,30 @@ cat >"$work/answers.json" <<JSON
 ["$work/models/wall.vandra.json", "$work/out/saved.vandra.json", false, "$work/out/after-new.vandra.json"]
 JSON
 
-# Hovers the File menu, then clicks the entry at the given height.
-file_entry() {
-  move 125 15
-  move 150 "$1"
-  xdotool click 1
-  sleep 0.5
-  move 640 500
-}
+banner=#e8b930
+banner_shown() { probe "document.querySelector('.recovery-banner') !== null"; }
 
 # ---- First start: open, save as, new (cancelled), save as ----
 start_host 1
 find_window
 wait_for_page first
-[[ $(pixel first 640 5) != '#e8b930' ]] || fail "a recovery banner at the first start"
+# The offer is made early in the start-up, so a started page would show it.
+[[ $(banner_shown) == false && $(pixel first 640 5) != "$banner" ]] || fail "a recovery banner at the first start"
 
-file_entry 76
+# The status line counts the regions once the opened project is in.
+probe "document.getElementById('status-message').textContent = ''" >/dev/null
+menu_entry File btn-load
 wait_for_dialog 'open Open Vandra Project' 1
-sleep 1.5
-file_entry 139
+wait_for_probe "document.getElementById('status-message').textContent" '"Regions: 2"'
+menu_entry File btn-save-as
 wait_for_dialog 'save Save Vandra Project' 1
 wait_for_file "$work/out/saved.vandra.json"
 
-file_entry 49
+# The host answers its dialogs in turn, so the Save As that follows the
+# cancelled New sees the page after the Cancel.
+menu_entry File btn-new
 wait_for_dialog 'confirm Discard current project?' 1
-sleep 0.5
-file_entry 139
+menu_entry File btn-save-as
 wait_for_file "$work/out/after-new.vandra.json"
 shot after
 
@@ -56,14 +54,13 @@ printf '["%s"]\n' "$work/out/restored.vandra.json" >"$work/answers.json"
 start_host 2
 find_window
 wait_for_page second
-[[ $(pixel second 640 5) == '#e8b930' ]] || fail "no recovery banner after a close (top pixel $(pixel second 640 5))"
-# Restore (the banner's first button), then Save As writes the restored project.
-move 698 20
-xdotool click 1
-sleep 1
-shot restored
-[[ $(pixel restored 640 5) != '#e8b930' ]] || fail "the banner stayed after Restore"
-file_entry 139
+[[ $(banner_shown) == true ]] || fail "no recovery banner after a close"
+wait_for_pixel second 640 5 "$banner"
+# Restore, then Save As writes the restored project.
+click_element '.recovery-restore'
+wait_for_probe "document.querySelector('.recovery-banner') === null" true
+wait_for_pixel restored 640 5 "!$banner"
+menu_entry File btn-save-as
 wait_for_file "$work/out/restored.vandra.json"
 node "$here/check_shell_e2e.mjs" "$work/models/wall.vandra.json" "$work/out/restored.vandra.json" ||
   fail "the restored project differs from the closed one"

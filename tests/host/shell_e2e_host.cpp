@@ -3,7 +3,7 @@
 // download's save dialog answered from a JSON list (see the scripted dialog
 // backend). Each save dialog's proposed file name is written to standard
 // error as "proposed name: <name>". With a second argument, a folder, the
-// page probe serves there.
+// page probe serves there. The page's console goes to standard output.
 #include <iostream>
 #include <memory>
 
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   vandrel::services::override_dialog_backend(std::make_shared<ProposalLoggingBackend>(dialogs));
   if (argc == 3) vandrel::testing::start_page_probe(argv[2]);
   vandrel::StartupOptions options;
+  options.console_to_stdout = true;
   options.download_chooser = [dialogs](vandrel::Window*, const std::string& suggested, auto done) {
     dialogs->choose_download(suggested, std::move(done));
   };

@@ -29,13 +29,38 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/host_session.sh"
 in_virtual_display "$0" "$@"
 
-# Types into the page's own prompt once WebKitGTK shows it, and accepts.
+# Waits for the page's next prompt and checks that it asks the text. The
+# dialog takes the keyboard in the same turn of the host's main loop that logs
+# it, so the keys that follow reach it.
+prompts_seen=0
+next_prompt() {
+  prompts_seen=$((prompts_seen + 1))
+  wait_for_lines 'page dialog: prompt ' "$prompts_seen" 1
+  local asked
+  asked=$(grep -F 'page dialog: prompt ' "$work/err.1" | sed -n "${prompts_seen}p")
+  [[ $asked == "page dialog: prompt $1" ]] || fail "prompt $prompts_seen asked '${asked#page dialog: }', expected 'prompt $1'"
+}
+
+# Types into the page's next prompt, which asks the text, and accepts.
 answer_prompt() {
-  wait_for_page_dialog "prompt $1" 1
-  sleep 0.3
+  next_prompt "$1"
   xdotool windowfocus --sync "$wid" key ctrl+a
   [[ -n $2 ]] && xdotool type --delay 20 "$2"
   xdotool key Return
+}
+
+# Clicks a tab and waits until it is the active one.
+open_tab() {
+  click_element '.tab' "$1"
+  wait_for_probe "document.querySelector('.tab.active')?.textContent.includes('$1')" true
+}
+
+# The status line once the menu entry's work is done; the line is emptied
+# first so an earlier message never passes for the new one.
+menu_entry_status() {
+  probe "document.getElementById('status-message').textContent = ''" >/dev/null
+  menu_entry "$1" "$2"
+  wait_for_probe "document.getElementById('status-message').textContent" "$3"
 }
 
 # "name|λ|ε" of each material row the Materials tab shows.
@@ -48,7 +73,7 @@ scenario_materials() {
   start_host 1
   find_window
   wait_for_page start
-  click_element '.tab' 'Materials'
+  open_tab Materials
   local before
   before=$(material_rows)
 
@@ -57,8 +82,7 @@ scenario_materials() {
   answer_prompt 'Conductivity (W/mK):' '0.031'
   answer_prompt 'Emissivity (0-1):' '0.8'
   answer_prompt 'Category (solid/glazing/insulation/gas):' 'insulation'
-  wait_for_page_dialog 'prompt Color (hex):' 1
-  sleep 0.3
+  next_prompt 'Color (hex):'
   shot prompt
   xdotool windowfocus --sync "$wid" key ctrl+a type --delay 20 '#12ab34'
   xdotool key Return
@@ -79,21 +103,20 @@ scenario_materials() {
   answer_prompt 'Category (solid/glazing/insulation/gas):' ''
   answer_prompt 'Color (hex):' ''
   wait_for_dialog 'message Material not added: the conductivity must be a number greater than 0.' 1
-  sleep 0.5
   [[ $(material_rows) == "$with_one" ]] || fail "an unusable answer added a material"
 
-  # Escape at the first prompt: nothing asked further, nothing added.
+  # Escape at the first prompt: nothing asked further, nothing added. A prompt
+  # holds the page, so the probe's answer shows that the click's handler has
+  # ended without asking again.
   click_element '.mat-add-custom'
-  wait_for_lines 'page dialog: prompt Material name:' 3 1
-  sleep 0.3
+  next_prompt 'Material name:'
   xdotool windowfocus --sync "$wid" key Escape
-  sleep 1
-  (($(grep -c '^page dialog: prompt ' "$work/err.1") == 11)) || fail "a cancelled name asked further"
   [[ $(material_rows) == "$with_one" ]] || fail "a cancelled name added a material"
+  (($(grep -c '^page dialog: prompt ' "$work/err.1") == 11)) || fail "a cancelled name asked further"
   [[ $with_one != "$before" ]] || fail "the custom material never showed"
 
   # A double click on a layer name opens its field; Return keeps the new name.
-  click_element '.tab' 'Geometry'
+  open_tab Geometry
   click_element '.layer-name' 'Wood'
   xdotool click --repeat 2 --delay 80 1
   wait_for_probe "document.activeElement?.className" '"layer-name-input"'
@@ -109,20 +132,24 @@ scenario_materials() {
 run_calculation() {
   probe "document.getElementById('status-message').textContent = ''" >/dev/null
   click_element '.calc-run-btn'
-  local waited=0 status
-  until status=$(probe "document.getElementById('status-message').textContent") && [[ $status =~ ^\"(✓|⚠) ]]; do
-    ((waited++ < 600)) || fail "the calculation did not end; status $status"
-    sleep 0.2
-  done
-  echo "$status"
+  # A run on the emulated GPU of a busy machine takes minutes.
+  local patience=600
+  poll "the calculation to end" run_ended
+  echo "$seen"
 }
+run_ended() {
+  seen=$(probe "document.getElementById('status-message').textContent")
+  [[ $seen =~ ^\"(✓|⚠) ]]
+}
+
 
 u_shown() { probe "document.getElementById('val-u-factor').textContent"; }
 # The Results panel's row of that label ("No results loaded" gives null).
-result_row() {
-  probe "[...document.querySelectorAll('.results-content > .prop-row')].find((r) =>
+result_row_js() {
+  echo "[...document.querySelectorAll('.results-content > .prop-row')].find((r) =>
     r.querySelector('.prop-label')?.textContent === '$1')?.querySelector('.prop-value')?.textContent"
 }
+result_row() { probe "$(result_row_js "$1")"; }
 
 scenario_calc() {
   node "$here/ui_fixtures.mjs" "$work/models"
@@ -139,10 +166,9 @@ JSON
   start_host 1
   find_window
   wait_for_page start
-  menu_entry File btn-load
-  wait_for_dialog 'open ' 1
+  menu_entry_status File btn-load '"Regions: 3"'
 
-  click_element '.tab' 'Calculate'
+  open_tab Calculate
   wait_for_probe "[...document.querySelectorAll('.calc-input-solver option')].map((o) => o.textContent + (o.disabled ? ' (off)' : '')).join(', ')" \
     '"Cholesky (direct), CG (iterative), CG (native GPU)"'
   local direct gpu
@@ -150,9 +176,9 @@ JSON
   [[ $direct == '"✓ U = '* ]] || fail "Cholesky: $direct"
   local u_direct
   u_direct=$(u_shown)
-  click_element '.tab' 'Calculate'
+  open_tab Calculate
   click_element '.calc-input-solver'
-  sleep 0.5
+  wait_for_popup
   xdotool key End Return
   wait_for_probe "document.querySelector('.calc-input-solver').value" '"cg-webgpu"'
   shot gpu
@@ -167,51 +193,44 @@ JSON
 
   # Saved results, opened, exported exactly.
   menu_entry File btn-load
-  wait_for_dialog 'open ' 1
-  click_element '.tab' 'Results'
-  local waited=0
-  until [[ $(result_row U-factor) == '"1.5000 W/m²K"' ]]; do
-    ((waited++ < 50)) || fail "the saved results are not shown: U $(result_row U-factor)"
-    sleep 0.2
-  done
+  wait_for_lines 'scripted dialog: open ' 2 1
+  open_tab Results
+  wait_for_probe "$(result_row_js U-factor)" '"1.5000 W/m²K"'
   click_element '.results-export-csv'
-  wait_for_file "$o/results.csv"
-  sleep 0.3
-  cmp "$o/results.csv" "$m/results.csv" || fail "Export CSV wrote $(cat "$o/results.csv")"
+  wait_for_same_file "$o/results.csv" "$m/results.csv"
 
   # Overlapping leaves: Cancel in the question, nothing runs, nothing changes.
-  menu_entry File btn-load
-  wait_for_lines 'scripted dialog: open ' 3 1
-  click_element '.tab' 'Results'
-  sleep 0.5
+  # The overlap warning in the status line tells that the project is in.
+  menu_entry_status File btn-load '"⚠ 2 overlapping region pair(s)"'
+  open_tab Results
   [[ $(result_row U-factor) == null ]] || fail "results shown for the overlapping project: $(result_row U-factor)"
-  click_element '.tab' 'Calculate'
+  open_tab Calculate
   probe "document.getElementById('status-message').textContent = ''" >/dev/null
   click_element '.calc-run-btn'
   wait_for_dialog 'confirm ⚠ 2 overlapping region pair(s) detected:' 1
+  # The declined run's status and the switch to Geometry come in one step.
   wait_for_probe "document.getElementById('status-message').textContent" '"⚠ 2 overlapping region(s) — fix before calculating"'
-  sleep 1
   [[ $(probe "document.querySelector('.tab.active').dataset.tab") == '"geometry"' ]] || fail "not back on the Geometry tab"
-  click_element '.tab' 'Results'
-  sleep 0.5
+  open_tab Results
   [[ $(result_row U-factor) == null ]] || fail "a run after Cancel: U $(result_row U-factor)"
-  click_element '.tab' 'Geometry'
+  open_tab Geometry
 
   menu_entry File btn-save-as
   wait_for_file "$o/overlap.vandra.json"
   node "$here/check_shell_e2e.mjs" "$m/overlap.vandra.json" "$o/overlap.vandra.json" || fail "Cancel changed the project"
 
-  # A group imported from a project: Cancel keeps it, OK deletes it.
+  # A group imported from a project: Cancel keeps it, OK deletes it. The host
+  # answers its dialogs in turn, so once the Save As after the Cancel has
+  # written its file the page has had the Cancel.
   menu_entry File btn-import-group
   wait_for_probe "document.querySelectorAll('.group-card').length" 1
   menu_entry File btn-save-as
   wait_for_file "$o/grouped.vandra.json"
   click_element '.group-btn-delete'
   wait_for_dialog 'confirm Delete group "' 1
-  sleep 1
-  [[ $(probe "document.querySelectorAll('.group-card').length") == 1 ]] || fail "Cancel deleted the group"
   menu_entry File btn-save-as
   wait_for_file "$o/kept.vandra.json"
+  [[ $(probe "document.querySelectorAll('.group-card').length") == 1 ]] || fail "Cancel deleted the group"
   node "$here/check_shell_e2e.mjs" "$o/grouped.vandra.json" "$o/kept.vandra.json" || fail "Cancel changed the regions"
   click_element '.group-btn-delete'
   wait_for_probe "document.querySelectorAll('.group-card').length" 0
@@ -258,14 +277,15 @@ JSON
   menu_entry File btn-import-dwg
   wait_for_dialog 'message dwg2dxf failed: ERROR 0x40: not a DWG file <b>R12</b>' 1
 
+  # The host answers its dialogs in turn: once the Save As that follows has
+  # written its file, the page has had the cancel.
   menu_entry File btn-import-dwg
   wait_for_lines 'scripted dialog: open Import DWG File' 3 1
-  sleep 1
+  menu_entry File btn-save-as
+  wait_for_file "$o/imported.vandra.json"
   (($(grep -c '^scripted dialog: message ' "$work/err.1") == 1)) || fail "a cancelled import said something"
   [[ $(probe "document.getElementById('status-message').textContent") == '"Imported 2 regions, 0 lines from DWG"' ]] ||
     fail "the failed or cancelled import changed the status"
-  menu_entry File btn-save-as
-  wait_for_file "$o/imported.vandra.json"
   stop_host
   node -e '
     const { regions } = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
@@ -284,25 +304,24 @@ JSON
   start_host 1
   find_window
   wait_for_page start
-  menu_entry File btn-load
-  wait_for_dialog 'open ' 1
-  click_element '.tab' 'Sheets'
+  menu_entry_status File btn-load '"Regions: 3"'
+  open_tab Sheets
   click_element '.tool-strip-btn[data-tool="text"]'
-  local at
-  at=$(element_middle '#sheet-canvas')
-  # shellcheck disable=SC2086
-  click_at $at
-  wait_for_page_dialog 'prompt Enter text:' 1
-  sleep 0.3
+  wait_for_probe "document.querySelector('.tool-strip-btn[data-tool=\"text\"]').classList.contains('active')" true
+  click_element '#sheet-canvas'
+  next_prompt 'Enter text:'
   shot prompt
   xdotool windowfocus --sync "$wid" key ctrl+a
   # xdotool types a letter outside the keymap by remapping a spare key for a
-  # moment; one letter per call, with a pause, so the window reads each mapping
-  # before the next one replaces it (typed in one go, a busy machine drops one).
+  # moment; one letter per call, each once the prompt shows it, so the window
+  # has read each mapping before the next one replaces it (typed in one go, a
+  # busy machine drops one). The prompt holds the page, and the caret does not
+  # blink here, so the picture changes only with the text.
   local letter
   for letter in Ł ó d ź ' note'; do
+    shot typed
     xdotool type --delay 20 "$letter"
-    sleep 0.15
+    poll "the prompt to show '$letter'" picture_changed typed
   done
   xdotool key Return
   wait_for_probe "document.getElementById('ann-text')?.value" '"Łódź note"'

@@ -8,6 +8,7 @@ mode=$1
 exe=$2
 title='Vandrel — 2D Heat Transfer Analysis'
 
+patience=90
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [[ $mode != inner-* ]]; then
@@ -24,7 +25,7 @@ if [[ $mode != inner-* ]]; then
     echo "PASS"
     exit 0
   fi
-  xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "inner-$mode" "$exe"
+  with_virtual_display bash "$0" "inner-$mode" "$exe"
   exit $?
 fi
 
@@ -39,19 +40,19 @@ start_host() {
 
 stop_host() {
   kill -TERM "$pid" 2>/dev/null
-  local waited=0
-  while kill -0 "$pid" 2>/dev/null && ((waited < 200)); do sleep 0.1; ((waited++)); done
-  if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fail "the host did not close on SIGTERM"; fi
+  local deadline=$((SECONDS + patience))
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fail "the host did not close within $patience s of SIGTERM"; fi
   wait "$pid"
   local rc=$?
   [[ $rc == 0 ]] || fail "exit status $rc after closing, expected 0"
 }
 
 wait_for_probe() {
-  local waited=0
+  local deadline=$((SECONDS + patience))
   until grep -q '^PROBE ' "$work/out.$1"; do
     kill -0 "$pid" 2>/dev/null || { cat "$work/err.$1" >&2; fail "the host ended early"; }
-    ((waited++ < 900)) || { cat "$work/err.$1" >&2; fail "no probe answer"; }
+    ((SECONDS < deadline)) || { cat "$work/err.$1" >&2; fail "no probe answer within $patience s"; }
     sleep 0.1
   done
   grep '^PROBE ' "$work/out.$1" | head -1 | cut -c7- >"$work/probe.$1.json"
@@ -59,8 +60,8 @@ wait_for_probe() {
 
 check_window() {
   local wid
-  wid=$(xdotool search --sync --onlyvisible --name "^${title}\$" | head -1)
-  [[ -n $wid ]] || fail "no window titled '$title'"
+  wid=$(timeout "$patience" xdotool search --sync --onlyvisible --name "^${title}\$" | head -1)
+  [[ -n $wid ]] || fail "no window titled '$title' within $patience s"
   local info
   info=$(xwininfo -id "$wid")
   local width height x y
@@ -70,21 +71,24 @@ check_window() {
   y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
   [[ $width == 1280 && $height == 800 ]] || fail "window is ${width}x${height}, expected 1280x800"
   [[ $x == 160 && $y == 100 ]] || fail "window at $x,$y, expected centred at 160,100"
-  sleep "${1:-1}"
-  import -window "$wid" "$work/shot.png" || fail "no screenshot"
-  [[ -n ${VANDREL_E2E_SHOT:-} ]] && cp "$work/shot.png" "$VANDREL_E2E_SHOT"
   # An unpainted or blank window is one flat colour; a drawn page has many
   # (text edges alone give dozens).
-  local colours
-  colours=$(convert "$work/shot.png" -format '%k' info:)
-  ((colours >= 16)) || fail "the screenshot is blank ($colours colours)"
+  local colours deadline=$((SECONDS + patience))
+  while :; do
+    import -window "$wid" "$work/shot.png" || fail "no screenshot"
+    colours=$(convert "$work/shot.png" -format '%k' info:)
+    ((colours >= 16)) && break
+    ((SECONDS < deadline)) || fail "the window stayed blank for $patience s ($colours colours)"
+    sleep 0.2
+  done
+  [[ -n ${VANDREL_E2E_SHOT:-} ]] && cp "$work/shot.png" "$VANDREL_E2E_SHOT"
   echo "window ${width}x${height} at $x,$y, screenshot with $colours colours"
 }
 
 case $mode in
   inner-window)
     start_host 1
-    check_window 4
+    check_window
     grep -i 'error' "$work/err.1" >&2
     stop_host
     ;;
@@ -95,14 +99,15 @@ case $mode in
     server=$!
     trap 'kill "$server" 2>/dev/null' EXIT
     # One request of our own shows that the log records requests.
-    for _ in $(seq 50); do
-      node -e "fetch('http://127.0.0.1:47811/ready').then(() => process.exit(0), () => process.exit(1))" 2>/dev/null && break
+    deadline=$((SECONDS + patience))
+    until node -e "fetch('http://127.0.0.1:47811/ready').then(() => process.exit(0), () => process.exit(1))" 2>/dev/null ||
+      ((SECONDS >= deadline)); do
       sleep 0.1
     done
     grep -q 'GET /ready' "$work/loopback.log" || fail "the loopback server did not start"
     start_host 1
     wait_for_probe 1
-    check_window 0.5
+    check_window
     stop_host
     start_host 2
     wait_for_probe 2
