@@ -1,8 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { loadAutosave } from '../model/autosave';
 import { createDefaultProject } from '../model/defaults';
 import { resyncRegionIds } from '../model/ids';
 import { rect, region } from '../model/testing/fixtures';
 import type { Project, Region, Results } from '../model/types';
+import { fullStorage } from '../shell/testing/memory-storage';
 import { Editor, type EditorOptions } from './editor';
 import type { MeshView } from './editor-parts';
 import { fakeCanvas } from './testing/fake-canvas';
@@ -128,6 +130,22 @@ describe('notification and autosave', () => {
       const editor = new Editor(fakeCanvas().canvas, undefined, { window: null, requestFrame: () => {} });
       editor.notifyChange();
       expect(() => vi.advanceTimersByTime(500)).not.toThrow();
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it('a replacement too large for the store leaves no entry of the project it replaced', () => {
+    vi.stubGlobal('localStorage', fullStorage(20_000));
+    try {
+      const editor = new Editor(fakeCanvas().canvas, projectWith(square('r1', 0, 0)), { window: null, requestFrame: () => {} });
+      editor.notifyChange();
+      vi.advanceTimersByTime(500);
+      expect(loadAutosave()?.regions.map((r) => r.id)).toEqual(['r1']);
+      const large = projectWith(...Array.from({ length: 200 }, (_, k) => square(`r${k + 1}`, 20 * k, 0)));
+      editor.replaceProject(large);
+      vi.advanceTimersByTime(500);
+      expect(loadAutosave()).toBeNull();
     } finally {
       vi.unstubAllGlobals();
     }

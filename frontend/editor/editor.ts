@@ -4,7 +4,7 @@
 
 import { enablePatches, freeze, produceWithPatches, setAutoFreeze } from 'immer';
 import type { PreviewMesh } from '../mesh/types';
-import { autosaveProject } from '../model/autosave';
+import { autosaveProject, noteProjectReplaced } from '../model/autosave';
 import { createDefaultProject } from '../model/defaults';
 import { detectOverlaps } from '../model/geometry';
 import { newRegionId } from '../model/ids';
@@ -162,6 +162,7 @@ export class Editor implements EditorApi, FrameHost {
   replaceProject(project: Project, data: ReplacementData = {}): void {
     this.currentProject = freeze(project, true);
     this.replacementCount++;
+    noteProjectReplaced();
     this.undoRedo.clear();
     this.previewMesh = null;
     this.groupResults = data.groupResults ?? createGroupResultsMap<Results>();

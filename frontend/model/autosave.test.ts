@@ -1,12 +1,14 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { memoryStorage, throwingStorage } from '../shell/testing/memory-storage';
-import { AUTOSAVE_KEY, autosaveProject, clearAutosave, holdAutosave, loadAutosave } from './autosave';
+import { fullStorage, memoryStorage, throwingStorage } from '../shell/testing/memory-storage';
+import { AUTOSAVE_KEY, autosaveProject, clearAutosave, holdAutosave, loadAutosave, noteProjectReplaced } from './autosave';
 import { createDefaultProject } from './defaults';
 import { writeProjectFile } from './project-file-writer';
 
 afterEach(() => {
   vi.unstubAllGlobals();
+  vi.restoreAllMocks();
   holdAutosave(null);
+  noteProjectReplaced();
 });
 
 function project(name = 'Brick') {
@@ -57,15 +59,27 @@ describe('autosave entry', () => {
     }
   });
 
-  test('a full store keeps the previous entry', () => {
-    const store = memoryStorage();
-    vi.stubGlobal('localStorage', store);
-    autosaveProject(project('First'));
-    store.setItem = () => {
-      throw new DOMException('full', 'QuotaExceededError');
-    };
-    autosaveProject(project('Second'));
-    expect(loadAutosave()?.regions[0].name).toBe('First');
+  type Step = readonly ['save', string] | readonly ['replace'];
+  const LIMIT = 20_000;
+  /** A name that makes the project too large for the store. */
+  const TOO_LARGE = 'x'.repeat(LIMIT);
+
+  test.each<[string, Record<string, string>, readonly Step[], string | null]>([
+    ['an earlier state of the open project stays', {}, [['save', 'First'], ['save', TOO_LARGE]], 'First'],
+    ['an entry from before a replacement goes', {}, [['save', 'Former'], ['replace'], ['save', TOO_LARGE]], null],
+    ['an earlier state written since the replacement stays', {}, [['save', 'Former'], ['replace'], ['save', 'Opened'], ['save', TOO_LARGE]], 'Opened'],
+    ['an entry of an earlier session goes', { [AUTOSAVE_KEY]: JSON.stringify(writeProjectFile(project('Earlier session'))) }, [['save', TOO_LARGE]], null],
+    ['a later fitting save writes again', {}, [['save', 'Former'], ['replace'], ['save', TOO_LARGE], ['save', 'Trimmed']], 'Trimmed'],
+  ])('a write the store refuses: %s, silently', (_case, initial, steps, stored) => {
+    vi.stubGlobal('localStorage', fullStorage(LIMIT, initial));
+    const logged = vi.spyOn(console, 'error');
+    const warned = vi.spyOn(console, 'warn');
+    for (const step of steps) {
+      if (step[0] === 'replace') noteProjectReplaced();
+      else expect(() => autosaveProject(project(step[1]))).not.toThrow();
+    }
+    expect(loadAutosave()?.regions[0].name ?? null).toBe(stored);
+    expect([...logged.mock.calls, ...warned.mock.calls]).toEqual([]);
   });
 
   test('a hold keeps the stored entry only for the projects it names', () => {

@@ -1,6 +1,7 @@
 // The one autosave entry in local storage: the current project's file
-// without results, compact JSON. Writing never reports a failure; an entry
-// that cannot be read counts as none.
+// without results, compact JSON. Writing never reports a failure; when it
+// fails, the entry stays only if it holds an earlier state of the open
+// project. An entry that cannot be read counts as none.
 import { readProjectFile } from './project-file-reader';
 import { writeProjectFile } from './project-file-writer';
 import type { Project } from './types';
@@ -9,6 +10,8 @@ import { readStoredJson, removeStored, writeStored } from '../shell/storage';
 export const AUTOSAVE_KEY = 'vandrel_autosave';
 
 let keepStoredEntry: ((project: Project) => boolean) | null = null;
+/** Whether the stored entry was written from the open project since it replaced the one before. */
+let entryIsOfOpenProject = false;
 
 /**
  * While the given test holds for the project about to be saved, autosaves
@@ -19,15 +22,30 @@ export function holdAutosave(test: ((project: Project) => boolean) | null): void
   keepStoredEntry = test;
 }
 
+/** From a whole-project replacement on, the stored entry belongs to another project. */
+export function noteProjectReplaced(): void {
+  entryIsOfOpenProject = false;
+}
+
+function autosaveText(project: Project): string | null {
+  try {
+    return JSON.stringify(writeProjectFile(project));
+  } catch {
+    return null;
+  }
+}
+
 export function autosaveProject(project: Project): void {
   if (keepStoredEntry?.(project)) return;
-  // A full or unavailable store drops the entry, and a project the writer cannot take is
-  // skipped: the autosave is a convenience, not a save.
-  try {
-    writeStored(AUTOSAVE_KEY, JSON.stringify(writeProjectFile(project)));
-  } catch {
-    // Left as the last good entry.
+  const text = autosaveText(project);
+  if (text !== null && writeStored(AUTOSAVE_KEY, text)) {
+    entryIsOfOpenProject = true;
+    return;
   }
+  // A full or unavailable store, or a project the writer cannot take: the autosave is a
+  // convenience, not a save, so nothing is said. An earlier state of this project may stay;
+  // another project's entry must go, or recovery would offer it as the work in progress.
+  if (!entryIsOfOpenProject) removeStored(AUTOSAVE_KEY);
 }
 
 /** The stored project, or null when there is none or it cannot be read. */
