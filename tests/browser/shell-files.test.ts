@@ -2,6 +2,7 @@
 // the menus and the browser's own file chooser and downloads.
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { formatProjectFile, writeProjectFile } from '../../frontend/model/project-file-writer';
+import type { Project } from '../../frontend/model/types';
 import { startBrowser, type BrowserSession } from './harness';
 import {
   addRegion,
@@ -17,6 +18,8 @@ import {
 } from './shell-support';
 
 const AUTOSAVE = 'vandrel_autosave';
+/** One generous deadline for every condition the tests wait for: a busy machine is slow, not wrong. */
+const WAIT = { timeout: 60_000 };
 
 let session: BrowserSession;
 beforeAll(async () => {
@@ -30,6 +33,21 @@ const open = async (options: OpenOptions = {}, accept: () => boolean = () => tru
   await whenStarted(opened.page);
   return opened;
 };
+
+/** Chromium keeps about 5.2 million characters of local storage for a page. */
+const CHROMIUM_STORE_CHARS = 5_300_000;
+
+/** Forty rings of 5 000 vertices side by side: over 6 million characters as an autosave. */
+function largeProject(): Project {
+  const project = projectWithRegions(...Array.from({ length: 40 }, (_, k) => `Ring ${k + 1}`));
+  project.regions.forEach((region, k) => {
+    region.vertices = Array.from({ length: 5_000 }, (_, j) => {
+      const angle = (2 * Math.PI * j) / 5_000;
+      return { x: 1000.123456 * k + 400.123456 * Math.cos(angle), y: 400.123456 * Math.sin(angle) };
+    });
+  });
+  return project;
+}
 
 const storedRegionNames = async (page: import('playwright-core').Page): Promise<string[] | null> => {
   const text = await storedItem(page, AUTOSAVE);
@@ -45,7 +63,7 @@ describe('open and autosave', () => {
     const chooser = page.waitForEvent('filechooser');
     await clickMenu(page, 1, '#btn-load');
     await (await chooser).setFiles({ name: 'wall.vandra.json', mimeType: 'application/json', buffer: Buffer.from(file) });
-    await expect.poll(() => regionNames(page)).toEqual(['Brick', 'Overlap']);
+    await expect.poll(() => regionNames(page), WAIT).toEqual(['Brick', 'Overlap']);
     expect(await page.textContent('#status-message')).toBe('Regions: 2');
     await page.clock.runFor(499);
     expect(await storedItem(page, AUTOSAVE)).toBeNull();
@@ -68,18 +86,43 @@ describe('open and autosave', () => {
       const chooser = page.waitForEvent('filechooser');
       await clickMenu(page, 1, '#btn-load');
       await (await chooser).setFiles({ name: 'x.json', mimeType: 'application/json', buffer: Buffer.from(text) });
-      await expect.poll(() => regionNames(page)).toEqual(names);
+      await expect.poll(() => regionNames(page), WAIT).toEqual(names);
     }
     expect(await page.textContent('#status-message')).toBe('⚠ 1 overlapping region pair(s)');
     expect(await page.$eval('#status-message', (el) => getComputedStyle(el).color)).toBe('rgb(255, 170, 0)');
     expect(await page.textContent('#status-overlap')).toBe('⚠ 1 overlapping region');
     // The next message is drawn in the status bar's own colour again.
     await clickMenu(page, 1, '#btn-new');
-    await expect.poll(() => page.textContent('#status-message')).toBe('New project');
+    await expect.poll(() => page.textContent('#status-message'), WAIT).toBe('New project');
     expect(await page.$eval('#status-message', (el) => getComputedStyle(el).color)).toBe(
       await page.$eval('.status-bar', (el) => getComputedStyle(el).color),
     );
     expect(await page.isVisible('#status-overlap')).toBe(false);
+    await context.close();
+  });
+
+  test('a project too large for the store leaves no entry of the project before it to be offered', async () => {
+    const { page, context } = await open();
+    const openFile = async (project: Project) => {
+      const chooser = page.waitForEvent('filechooser');
+      await clickMenu(page, 1, '#btn-load');
+      const buffer = Buffer.from(JSON.stringify(writeProjectFile(project)));
+      await (await chooser).setFiles({ name: 'model.vandra.json', mimeType: 'application/json', buffer });
+    };
+    await openFile(projectWithRegions('Small'));
+    await expect.poll(() => storedRegionNames(page), WAIT).toEqual(['Small']);
+
+    const large = largeProject();
+    expect(JSON.stringify(writeProjectFile(large)).length).toBeGreaterThan(CHROMIUM_STORE_CHARS);
+    await openFile(large);
+    await expect.poll(() => regionNames(page), WAIT).toHaveLength(large.regions.length);
+    await expect.poll(() => storedItem(page, AUTOSAVE), WAIT).toBeNull();
+
+    // The unload autosave fails as well; the next start has nothing to offer.
+    await page.reload();
+    await whenStarted(page);
+    expect(await page.locator('.recovery-banner').count()).toBe(0);
+    expect(await storedItem(page, AUTOSAVE)).toBeNull();
     await context.close();
   });
 
@@ -102,7 +145,7 @@ describe('save and new', () => {
     const { page, context } = await open({ storage: { [AUTOSAVE]: autosaveText(projectWithRegions('Old')) } });
     await page.click('.recovery-dismiss');
     await addRegion(page, 'Wall');
-    await expect.poll(() => storedRegionNames(page)).toEqual(['Wall']);
+    await expect.poll(() => storedRegionNames(page), WAIT).toEqual(['Wall']);
     const download = page.waitForEvent('download');
     await clickMenu(page, 1, '#btn-save');
     const saved = await download;
@@ -127,13 +170,13 @@ describe('save and new', () => {
     const { page, context, dialogs } = opened;
     await addRegion(page, 'Keep me');
     await clickMenu(page, 1, '#btn-new');
-    await expect.poll(() => dialogs.length).toBe(1);
+    await expect.poll(() => dialogs.length, WAIT).toBe(1);
     expect(dialogs[0]).toEqual({ type: 'confirm', message: 'Discard current project?' });
     expect(await regionNames(page)).toEqual(['Keep me']);
 
     answer = true;
     await clickMenu(page, 1, '#btn-new');
-    await expect.poll(() => regionNames(page)).toEqual([]);
+    await expect.poll(() => regionNames(page), WAIT).toEqual([]);
     expect(await page.textContent('#status-message')).toBe('New project');
     await page.evaluate(() => window.__vandrel!.editor.undo());
     expect(await regionNames(page)).toEqual([]);
@@ -161,13 +204,19 @@ describe('recovery offer', () => {
   const offered = () => ({ storage: { [AUTOSAVE]: autosaveText(projectWithRegions('Offered')) } });
 
   test('Restore replaces the project without history and says "Restored from autosave"', async () => {
-    const { page, context } = await open(offered());
+    const { page, context } = await open({ ...offered(), clock: true });
     expect(await page.textContent('.recovery-banner')).toBe('🔄 Unsaved session found — RestoreDismiss');
+    // The restore's change notification schedules an autosave; the page's time stands still until
+    // the checks of what Restore itself left are done.
+    await page.clock.pauseAt(Date.now() + 1000);
     await page.click('.recovery-restore');
     expect(await regionNames(page)).toEqual(['Offered']);
     expect(await page.textContent('#status-message')).toBe('Restored from autosave');
     expect(await page.locator('.recovery-banner').count()).toBe(0);
     expect(await storedItem(page, AUTOSAVE)).toBeNull();
+    // Then the autosave writes the restored project, now the one being worked on.
+    await page.clock.runFor(500);
+    expect(await storedRegionNames(page)).toEqual(['Offered']);
     await page.evaluate(() => window.__vandrel!.editor.undo());
     expect(await regionNames(page)).toEqual(['Offered']);
     // A new region's id does not collide with the restored one.
@@ -208,13 +257,13 @@ describe('recovery offer', () => {
     const { page, context, dialogs } = opened;
     await addRegion(page, 'Mine');
     await page.click('.recovery-restore');
-    await expect.poll(() => dialogs.length).toBe(1);
+    await expect.poll(() => dialogs.length, WAIT).toBe(1);
     expect(dialogs[0]).toEqual({ type: 'confirm', message: 'Discard current project?' });
     expect(await regionNames(page)).toEqual(['Mine']);
     expect(await page.locator('.recovery-banner').count()).toBe(1);
     answer = true;
     await page.click('.recovery-restore');
-    await expect.poll(() => regionNames(page)).toEqual(['Offered']);
+    await expect.poll(() => regionNames(page), WAIT).toEqual(['Offered']);
     await context.close();
   });
 
