@@ -1,6 +1,8 @@
 // The one-dimensional U-value calculator over the page. Typing into a
 // resistance or a thickness keeps that input, its focus and its text: only
-// the figures (each layer's R, U) and the Apply button are refreshed.
+// the figures (each layer's R, U) and the Apply button are refreshed. Like
+// the other dialogs it closes on Escape; a click on the backdrop leaves it
+// open, so that a slip of the mouse loses no build-up.
 
 import type { Material } from '../model/types';
 import { makeDiv, makeElement, makeInput, makeSelect, makeSpan } from '../shell/elements';
@@ -35,6 +37,9 @@ export class UValueCalculatorDialog {
   private readonly resultEl: HTMLDivElement;
   private readonly applyBtn: HTMLButtonElement;
   private readonly rTexts: HTMLSpanElement[] = [];
+  private readonly onKey = (event: KeyboardEvent): void => {
+    if (event.key === 'Escape') this.close();
+  };
 
   constructor(
     private readonly materials: readonly Material[],
@@ -104,6 +109,7 @@ export class UValueCalculatorDialog {
     box.setAttribute('role', 'dialog');
     this.overlay = makeDiv('modal-overlay uvc-overlay', box);
     document.body.append(this.overlay);
+    document.addEventListener('keydown', this.onKey);
     this.render();
   }
 
@@ -146,7 +152,9 @@ export class UValueCalculatorDialog {
     this.refreshFigures();
   }
 
+  /** Escape, ✕ and Apply close it; nothing of it stays behind, its key handler included. */
   close(): void {
+    document.removeEventListener('keydown', this.onKey);
     this.overlay.remove();
   }
 
