@@ -10,6 +10,7 @@ import { extractIsotherms } from './isotherms';
 import { interpolateTemperature } from './probe';
 import { TemperatureMapRenderer } from './temperature-map-renderer';
 import { RecordingContext } from './testing/recording-context';
+import { rasterTemperatureTriangles } from './triangle-fill';
 import { fixedTransform, noTheme, squareResults } from './testing/fixtures';
 
 function brokenResults(random: () => number): Results {
@@ -37,6 +38,8 @@ function brokenResults(random: () => number): Results {
 test('every result layer answers on 600 seeded broken results', () => {
   const random = seededRandom(1305);
   const view = fixedTransform(random() * 10);
+  const pixels = { width: 80, height: 60, data: new Uint8ClampedArray(80 * 60 * 4) };
+  const pixelView = fixedTransform(random() * 2, pixels.width, pixels.height);
   for (let i = 0; i < 600; i++) {
     const results = brokenResults(random);
     const rec = new RecordingContext();
@@ -44,6 +47,7 @@ test('every result layer answers on 600 seeded broken results', () => {
     const map = new TemperatureMapRenderer(noTheme);
     expect(() => {
       map.render(rec.ctx, view, results, options);
+      rasterTemperatureTriangles(pixels, pixelView, results, options.minTemp, options.maxTemp - options.minTemp);
       map.renderLegend(rec.ctx, 800, Math.floor(random() * 700), results, options);
       new IsothermRenderer().render(rec.ctx, view, results, i % 51, i % 2 === 0, 2);
       new FluxArrowRenderer().render(rec.ctx, view, results, 2, ['low', 'medium', 'high', 'x'][i % 4]);
