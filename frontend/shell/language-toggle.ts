@@ -3,7 +3,7 @@
 import type { TabId } from '../model/types';
 import { makeDiv, makeElement } from './elements';
 import { getLanguage, LANGUAGE_EVENT, setLanguage, translate, type Language } from './i18n';
-import { relabelMenus } from './menus/relabel';
+import { fitMenuTitles, relabelMenus } from './menus/relabel';
 import { TAB_ICONS, tabLabel } from './tabs';
 
 export function relabelTabs(): void {
@@ -23,6 +23,7 @@ export function setupLanguageToggle(editor: { activeTab: TabId }, switchTab: (ta
     return button;
   });
   spacer.before(makeDiv('lang-toggle', ...buttons));
+  fitMenuTitles();
 
   const relabel = (): void => {
     buttons.forEach((button, index) => {
