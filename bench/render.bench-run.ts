@@ -4,8 +4,10 @@
 // a CPU emulation, so not a graphics card's figures) and with the 2-D canvas
 // fall-back, for frames where nothing changed, frames that pan by a pixel, and
 // (PixiJS only) frames with new temperatures, where the view rebuilds its
-// vertices; and `extractIsotherms` at 10 and 50 levels against the same
-// contouring as a plain loop over typed arrays.
+// vertices; `extractIsotherms` at 10 and 50 levels against the same
+// contouring as a plain loop over typed arrays; and the Sheets tab's frame with
+// one viewport of the case, where nothing changed (the kept raster is only
+// composited) against frames whose viewport content moves (drawn again).
 //
 //   npx vitest run --config bench/render-bench.config.ts
 import { resolve } from 'node:path';
@@ -47,9 +49,17 @@ async function caseNear(target: number): Promise<SolvedCase> {
   return solved;
 }
 
-interface FrameTimes {
+interface Spread {
   median: number;
   p95: number;
+}
+
+function spread(sample: readonly number[]): Spread {
+  const sorted = [...sample].sort((a, b) => a - b);
+  return { median: sorted[Math.floor(sorted.length / 2)], p95: sorted[Math.ceil(0.95 * sorted.length) - 1] };
+}
+
+interface FrameTimes extends Spread {
   gpuReady: boolean;
 }
 
@@ -101,8 +111,7 @@ async function frameTimes(solved: SolvedCase, gpu: boolean, change: FrameChange,
     1_800_000,
   );
   await page.close();
-  const sorted = [...times.sample].sort((a, b) => a - b);
-  return { median: sorted[Math.floor(sorted.length / 2)], p95: sorted[Math.ceil(0.95 * sorted.length) - 1], gpuReady: times.gpuReady };
+  return { ...spread(times.sample), gpuReady: times.gpuReady };
 }
 
 interface ContourTimes {
@@ -151,12 +160,55 @@ async function contourTimes(solved: SolvedCase): Promise<ContourTimes[]> {
   return rows;
 }
 
+/** Frame times of the sheet renderer on an A4 sheet fitted to the canvas, one 200 × 150 mm viewport of the whole case. */
+async function sheetFrameTimes(solved: SolvedCase, contentMoves: boolean): Promise<Spread> {
+  const { page } = await openViewPage(session, bundle, WIDTH, HEIGHT);
+  const sample = await runInPage(
+    page,
+    ({ project, results, contentMoves, frames, warmUp }: { project: SolvedCase['project']; results: SolvedCase['results']; contentMoves: boolean; frames: number; warmUp: number }) => {
+      const bench = vandrelRenderBench;
+      const canvas = document.getElementById('main-canvas') as HTMLCanvasElement;
+      canvas.width = 1280;
+      canvas.height = 800;
+      const ctx = canvas.getContext('2d')!;
+      const xs = project.regions.flatMap((r) => r.vertices.map((v) => v.x));
+      const ys = project.regions.flatMap((r) => r.vertices.map((v) => v.y));
+      const [x0, x1, y0, y1] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
+      const base = bench.newViewport('vp', { x: 20, y: 20, width: 200, height: 150 }, { x: (x0 + x1) / 2, y: (y0 + y1) / 2 });
+      base.modelScale = 0.9 * Math.min(200 / (x1 - x0), 150 / (y1 - y0));
+      // Two viewports a hundredth of a millimetre apart in turn: every frame shows other content.
+      const sheets = [0, 0.01].map((dx) => ({ ...bench.createDefaultSheet(), viewports: [{ ...base, modelCenter: { x: base.modelCenter.x + dx, y: base.modelCenter.y } }] }));
+      const view = new bench.Viewport();
+      view.resize(canvas.width, canvas.height);
+      view.zoom = Math.min(canvas.width / (1.15 * 297), canvas.height / (1.15 * 210));
+      view.offsetX = 148.5;
+      view.offsetY = -105;
+      const renderer = new bench.SheetRenderer();
+      const source = { project, results, geometryRenderer: new bench.GeometryRenderer() };
+      const times: number[] = [];
+      for (let i = 0; i < warmUp + frames; i++) {
+        const sheet = sheets[contentMoves ? i % 2 : 0];
+        const start = performance.now();
+        renderer.render(ctx, canvas.width, canvas.height, sheet, view, source, null);
+        ctx.getImageData(0, 0, 1, 1);
+        if (i >= warmUp) times.push(performance.now() - start);
+      }
+      return times;
+    },
+    { project: solved.project, results: solved.results, contentMoves, frames: FRAMES, warmUp: WARM_UP },
+    1_800_000,
+  );
+  await page.close();
+  return spread(sample);
+}
+
 const ms = (value: number) => value.toFixed(1).padStart(9);
 const ratio = (value: number) => `${value.toFixed(2)}×`.padStart(8);
 
 test('render benchmark', async () => {
   const frameRows: string[] = [];
   const contourRows: string[] = [];
+  const sheetRows: string[] = [];
   for (const target of TARGETS) {
     const solved = await caseNear(target);
     const triangles = String(solved.results.mesh.triangles.length).padStart(9);
@@ -171,6 +223,9 @@ test('render benchmark', async () => {
     frameRows.push(
       [triangles, nodes, ms(still.median), ms(pan.median), ms(pan.p95), ms(bare.median), ms(rebuild.median), ms(rebuild.p95), ms(flatStill.median), ms(flatPan.median), ms(flatPan.p95), ratio(flatPan.median / pan.median)].join(' '),
     );
+    const kept = await sheetFrameTimes(solved, false);
+    const redrawn = await sheetFrameTimes(solved, true);
+    sheetRows.push([triangles, nodes, ms(kept.median), ms(kept.p95), ms(redrawn.median), ms(redrawn.p95), ratio(redrawn.median / kept.median)].join(' '));
     for (const row of await contourTimes(solved)) {
       contourRows.push(`${triangles} ${String(row.levels).padStart(6)} ${String(row.segments).padStart(9)} ${ms(row.records)} ${ms(row.typed)} ${ratio(row.records / row.typed)}`);
     }
@@ -186,6 +241,11 @@ test('render benchmark', async () => {
       `Isotherm contouring, median of ${CONTOUR_RUNS} runs, ms`,
       'triangles levels  segments extractIsotherms typed loop  ratio',
       ...contourRows,
+      '',
+      `Sheets tab, one viewport of case A.2 on an A4 sheet at ${WIDTH} × ${HEIGHT} px (map, fills, outlines, boundary edges, isotherms); ${FRAMES} frames, ms`,
+      'nothing changed: the kept raster composited; content moved: the raster drawn again, as every frame did before rasters were kept',
+      ['triangles', '  nodes', ...['same', 'same p95', 'moved', 'moved p95'].map((h) => h.padStart(9)), 'moved/same'].join(' '),
+      ...sheetRows,
       '',
     ].join('\n'),
   );
