@@ -4,6 +4,7 @@ import type { MeshSettings } from '../model/types';
 import type { WorkerReply, WorkerRequestBody } from './messages';
 import * as realMesher from '../mesh/generate';
 import { meshFingerprint } from './fingerprint';
+import type { WireReply } from './reply-packing';
 import { createSolverService, type MesherApi } from './solver-service';
 import { loadBuiltModule } from './testing/built-module';
 import { fakeMesher, type FakeMesher } from './testing/fake-mesher';
@@ -40,10 +41,10 @@ afterEach(() => channels.splice(0).forEach((c) => c.port1.close()));
 function connect<M extends MesherApi = FakeMesher>(mesher: M = fakeMesher() as unknown as M) {
   const channel = new MessageChannel();
   channels.push(channel);
-  const sent: { reply: WorkerReply; transfer?: Transferable[] }[] = [];
+  const sent: { reply: WireReply; transfer: ArrayBuffer[] }[] = [];
   const service = createSolverService(mesher, (reply, transfer) => {
     sent.push({ reply, transfer });
-    channel.port2.postMessage(reply, (transfer ?? []) as never);
+    channel.port2.postMessage(reply, transfer);
   });
   channel.port2.on('message', (request) => void service.handle(request));
   const client = new SolverWorkerClient(channel.port1 as unknown as WorkerPort);
@@ -186,10 +187,11 @@ describe('the GPU road', () => {
     expect(final.rowPtr).toHaveLength(final.N + 1);
     expect(final.triangles[0]).toHaveProperty('region_index');
     const own = sent[sent.length - 1];
-    expect(own.transfer).toHaveLength(4);
-    // The worker gave up its copies.
-    const assembled = own.reply as typeof final;
-    expect([assembled.values, assembled.colIdx, assembled.rowPtr, assembled.F].map((a) => a.byteLength)).toEqual([0, 0, 0, 0]);
+    expect(own.transfer).toHaveLength(6);
+    // The worker gave up its copies, the mesh's included.
+    const assembled = own.reply as Extract<WireReply, { type: 'assembled' }>;
+    const arrays = [assembled.values, assembled.colIdx, assembled.rowPtr, assembled.F, assembled.nodes, assembled.triangles];
+    expect(arrays.map((a) => a.byteLength)).toEqual([0, 0, 0, 0, 0, 0]);
 
     const second = await client.request({ type: 'mesh-and-assemble', regions, bcs, materials, meshSettings: projectSettings });
     expect(second.type === 'assembled' && second.values.length).toBe(final.values.length);

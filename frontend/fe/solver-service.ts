@@ -17,6 +17,7 @@ import type {
   WorkerRequest,
 } from './messages';
 import { computePostProcess } from './postprocess';
+import { packReply, type WireReply } from './reply-packing';
 import type { SolverRegion } from './types';
 
 export interface MesherApi {
@@ -33,7 +34,8 @@ export interface MesherApi {
   computeTriangleMinAngles(nodes: readonly Point2D[], triangles: GeneratedMesh['triangles']): number[];
 }
 
-export type ReplySink = (reply: WorkerReplyBody & { id: number }, transfer?: Transferable[]) => void;
+/** Posts one reply in its wire form, handing over the memory of `transfer`. */
+export type ReplySink = (message: WireReply, transfer: ArrayBuffer[]) => void;
 
 export interface SolverService {
   /** Queues a request; the promise settles when its final reply has been sent. */
@@ -56,7 +58,11 @@ function generateForProject(mesher: MesherApi, regions: SolverRegion[], settings
   );
 }
 
-export function createSolverService(mesher: MesherApi, send: ReplySink): SolverService {
+export function createSolverService(mesher: MesherApi, post: ReplySink): SolverService {
+  const send = (reply: WorkerReplyBody & { id: number }): void => {
+    const { message, transfer } = packReply(reply);
+    post(message, transfer);
+  };
   // The load starts with the worker; every request waits for it (it never rejects).
   const mesherReady = mesher.ensureTriangleReady();
   let cache: CachedMesh | null = null;
@@ -149,10 +155,7 @@ export function createSolverService(mesher: MesherApi, send: ReplySink): SolverS
     const progress = (message: string) => send({ id, type: 'solve-progress', message });
     const { mesh, system } = await meshAndAssemble(request, progress);
     const { values, colIdx, rowPtr } = system.csr;
-    send(
-      { id, type: 'assembled', values, colIdx, rowPtr, F: system.F, N: system.N, nodes: mesh.nodes, triangles: mesh.triangles },
-      [values.buffer, colIdx.buffer, rowPtr.buffer, system.F.buffer],
-    );
+    send({ id, type: 'assembled', values, colIdx, rowPtr, F: system.F, N: system.N, nodes: mesh.nodes, triangles: mesh.triangles });
   }
 
   async function runPostprocess(id: number, request: PostprocessRequestBody): Promise<void> {

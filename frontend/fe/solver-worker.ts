@@ -7,7 +7,7 @@ import { createSolverService } from './solver-service';
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
 
-const service = createSolverService(mesher, (reply, transfer) => scope.postMessage(reply, transfer ?? []));
+const service = createSolverService(mesher, (message, transfer) => scope.postMessage(message, transfer));
 
 scope.addEventListener('message', (event: MessageEvent<WorkerRequest>) => {
   void service.handle(event.data);

@@ -4,6 +4,7 @@
 
 import type { FinalReply, WorkerReply, WorkerRequestBody } from './messages';
 import { isFinalReply } from './messages';
+import { unpackReply, type WireReply } from './reply-packing';
 
 /** What the client needs of a worker (a DOM Worker, or a stand-in under test). */
 export interface WorkerPort {
@@ -33,7 +34,7 @@ export class SolverWorkerClient {
   private failure: string | null = null;
 
   constructor(private readonly worker: WorkerPort) {
-    worker.addEventListener('message', (event) => this.route(event.data as WorkerReply));
+    worker.addEventListener('message', (event) => this.route(event.data as WireReply));
     // A worker that cannot start answers nothing; end every waiting request instead of leaving it open.
     worker.addEventListener('error', (event) => {
       const detail = 'message' in event && event.message ? event.message : 'the worker script failed';
@@ -80,9 +81,10 @@ export class SolverWorkerClient {
     this.route({ id, type: 'error', message: this.failure ?? '', errorType: 'unknown' });
   }
 
-  private route(reply: WorkerReply): void {
-    const listener = this.listeners.get(reply?.id);
+  private route(message: WireReply): void {
+    const listener = this.listeners.get(message?.id);
     if (!listener) return;
+    const reply = unpackReply(message);
     if (isFinalReply(reply)) this.listeners.delete(reply.id);
     listener(reply);
   }
