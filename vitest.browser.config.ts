@@ -9,5 +9,8 @@ export default defineConfig({
     testTimeout: 120_000,
     hookTimeout: 120_000,
     fileParallelism: false,
+    // One generous deadline for every condition a test waits for: a busy
+    // machine makes a run slower, never a failure.
+    expect: { poll: { timeout: 60_000 } },
   },
 });

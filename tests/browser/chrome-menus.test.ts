@@ -6,7 +6,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { formatProjectFile, writeProjectFile } from '../../frontend/model/project-file-writer';
 import { calculateWith } from './calc-support';
-import { startBrowser, type BrowserSession } from './harness';
+import { drawnFrames, startBrowser, type BrowserSession } from './harness';
 import { answerDialogs, clickMenu, openPage, projectWithRegions, whenStarted, type OpenedPage } from './shell-support';
 
 let session: BrowserSession;
@@ -323,7 +323,7 @@ describe('example 1 calculated', () => {
       await page.mouse.move(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
       for (const tab of ['geometry', 'materials', 'boundary', 'mesh', 'calculate', 'results', 'sheets']) {
         await page.click(`.tab-bar .tab[data-tab="${tab}"]`);
-        await page.waitForTimeout(150);
+        await drawnFrames(page);
         await page.screenshot({ path: `/tmp/chrome-shots/${theme}-${tab}.png` });
       }
     }

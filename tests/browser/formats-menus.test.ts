@@ -13,7 +13,7 @@ import { parseThmx } from '../../frontend/thmx/parse-thmx';
 import { malformedThmxCases } from '../../frontend/thmx/testing/malformed-thmx';
 import { nodeXmlParser } from '../../frontend/thmx/testing/node-xml';
 import { calculateWith } from './calc-support';
-import { startBrowser, type BrowserSession } from './harness';
+import { drawnFrames, startBrowser, type BrowserSession } from './harness';
 import { answerDialogs, clickMenu, openPage, projectWithRegions, storedItem, whenStarted, type OpenedPage } from './shell-support';
 
 const FILE = 1;
@@ -94,7 +94,7 @@ describe('Import THMX', () => {
     expect(fit.fill).toBeCloseTo(1 / 1.2, 2);
     // Away from the File menu, so that it folds before the picture.
     await page.mouse.move(600, 700);
-    await page.waitForTimeout(200);
+    await drawnFrames(page);
     await page.screenshot({ path: `${SHOTS}/imported-sill-geometry.png` });
 
     const model = await outlines(page);
@@ -112,7 +112,7 @@ describe('Import THMX', () => {
     const u = await page.evaluate(() => window.__vandrel!.editor.results!.u_factor);
     expect(Number.isFinite(u) && u > 0).toBe(true);
     await page.click('.tab-bar .tab[data-tab="results"]');
-    await page.waitForTimeout(300);
+    await drawnFrames(page);
     await page.screenshot({ path: `${SHOTS}/imported-sill-results.png` });
     await context.close();
   });
@@ -151,7 +151,7 @@ describe('Import DXF and Import as Group', () => {
     expect((await groups())[1]).toEqual({ name: 'frame', regions: 1, bcs: 0, left: divider.right + 50, right: divider.right + 70 });
     await clickMenu(page, 3, '#btn-zoom-fit');
     await page.mouse.move(600, 700);
-    await page.waitForTimeout(200);
+    await drawnFrames(page);
     await page.screenshot({ path: `${SHOTS}/group-imports.png` });
     await context.close();
   });
@@ -209,8 +209,9 @@ describe('bad files through the menus', () => {
 
     await clickMenu(page, FILE, '#btn-import-dwg');
     await expect.poll(() => opened.dialogs.at(-1)?.message).toBe('DWG import requires the desktop app (WebKitGTK). Use DXF import instead.');
-    // Longer than the autosave's delay: nothing was scheduled.
-    await page.waitForTimeout(700);
+    // A page timer longer than the autosave's delay, set after the refusal, fires after any
+    // autosave the refusal might have scheduled: nothing was.
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 700)));
     expect(await storedItem(page, AUTOSAVE_KEY)).toBe(autosave);
     expect(await unchanged()).toEqual({ same: true, changes: 0 });
 

@@ -88,3 +88,8 @@ export async function startBrowser(extraArgs: string[] = []): Promise<BrowserSes
     },
   };
 }
+
+/** Resolves after two animation frames: what the page changed before is drawn. */
+export function drawnFrames(page: Page): Promise<void> {
+  return page.evaluate(() => new Promise<void>((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))));
+}

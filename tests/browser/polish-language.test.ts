@@ -4,7 +4,7 @@ import { afterAll, beforeAll, expect, test } from 'vitest';
 import { en } from '../../frontend/shell/texts/en';
 import { pl } from '../../frontend/shell/texts/pl';
 import { calculateWith, loadProject, openTab, wallProject, whenPanelsUp } from './calc-support';
-import { startBrowser, type BrowserSession } from './harness';
+import { drawnFrames, startBrowser, type BrowserSession } from './harness';
 import { clickMenu, openPage } from './shell-support';
 
 const SHOTS = process.env.VANDREL_POLISH_SHOTS;
@@ -89,7 +89,7 @@ test.each([
   const cursor = { x: Math.round(box.width / 2), y: Math.round(box.height / 2) };
   await page.mouse.move(box.x + cursor.x, box.y + cursor.y);
   await page.waitForFunction(() => /°C/.test(document.getElementById('status-coords')?.textContent ?? ''));
-  await page.waitForTimeout(100);
+  await drawnFrames(page);
   if (SHOTS) await page.screenshot({ path: `${SHOTS}/polish-results-${theme}.png` });
   // The top legend number ends 64 px left of the canvas's right edge, centred 40 px down; the
   // probe's text starts 14 px right of the cursor, centred 16 px above it. Both sit on dark boxes.

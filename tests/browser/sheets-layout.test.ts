@@ -9,7 +9,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { Sheet } from '../../frontend/model/types';
 import { calculateWith, loadProject, openTab, wallProject, whenPanelsUp } from './calc-support';
-import { startBrowser, type BrowserSession } from './harness';
+import { drawnFrames, startBrowser, type BrowserSession } from './harness';
 import { openPage, type OpenedPage } from './shell-support';
 import { clickSheet, dragSheet, exportPdf, firstSheet, modelOnSheet, pdftotext, poppler, sheetTool } from './sheets-support';
 
@@ -128,9 +128,9 @@ describe('laying out a sheet', () => {
     await clickOn(120, 60);
     expect(await undoDepth()).toBe(before + 1);
 
-    await page.waitForTimeout(800);
-    const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('vandrel_autosave') ?? 'null'));
-    expect(saved.sheets[0].viewports[0].x).toBeCloseTo(moved.x, 6);
+    const savedX = () =>
+      page.evaluate(() => JSON.parse(localStorage.getItem('vandrel_autosave') ?? 'null')?.sheets[0].viewports[0].x);
+    await expect.poll(async () => Math.abs((await savedX()) - moved.x) < 1e-6).toBe(true);
 
     await page.evaluate(() => window.__vandrel!.editor.undo());
     expect((await activeSheet()).viewports[0].x).toBeCloseTo(x0, 6);
@@ -202,7 +202,7 @@ describe('Export PDF', () => {
     await page.selectOption('#sheet-paper-size', 'A3');
     await page.selectOption('#sheet-orientation', 'portrait');
     await page.click('#btn-view-mode');
-    await page.waitForTimeout(100);
+    await drawnFrames(page);
     await shot('sheet-grid-view');
     const { path, name } = await exportPdf(page, work);
     expect(name).toBe('vandrel_all_sheets.pdf');

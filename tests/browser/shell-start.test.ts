@@ -150,14 +150,17 @@ describe('themes', () => {
   ])('stored %s, system light → dark: %i "themechange", background %s', async (mode, events, background) => {
     const { page, context } = await open({ storage: { 'vandrel-theme': mode }, colorScheme: 'light' });
     await page.evaluate(() => {
-      (window as unknown as { themeEvents: string[] }).themeEvents = [];
-      document.addEventListener('themechange', (e) => (window as unknown as { themeEvents: string[] }).themeEvents.push(String((e as CustomEvent).detail)));
+      const w = window as unknown as { themeEvents: string[]; mediaChanged: boolean };
+      w.themeEvents = [];
+      w.mediaChanged = false;
+      document.addEventListener('themechange', (e) => w.themeEvents.push(String((e as CustomEvent).detail)));
+      matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => (w.mediaChanged = true));
     });
     await page.emulateMedia({ colorScheme: 'dark' });
     const seen = () => page.evaluate(() => (window as unknown as { themeEvents: string[] }).themeEvents);
-    // The media change arrives as an event of its own; give a wrongly sent one time to show up too.
-    if (events) await expect.poll(seen).toEqual(['auto']);
-    await page.waitForTimeout(300);
+    // The change reaches the page's query, made at start-up, before this later one: once
+    // this one has it, the page has answered the change.
+    await expect.poll(() => page.evaluate(() => (window as unknown as { mediaChanged: boolean }).mediaChanged)).toBe(true);
     expect(await seen()).toEqual(events ? ['auto'] : []);
     expect(await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--bg-dark').trim())).toBe(background);
     await context.close();
@@ -316,8 +319,11 @@ describe('failures', () => {
       setTimeout(() => {
         throw new Error('another fault');
       });
-      await new Promise((done) => setTimeout(done, 100));
+      // Timers run in turn: this one comes after every throw above.
+      await new Promise((done) => setTimeout(done));
     });
+    // The last fault's dialog comes after those of the faults before it.
+    await expect.poll(() => opened.dialogs.at(-1)?.message.split('\n')[0]).toBe('Error: Uncaught Error: another fault');
     expect(opened.dialogs.map((d) => d.message.split('\n')[0])).toEqual([
       'Error: Uncaught Error: draw failed',
       'Error: Uncaught Error: another fault',

@@ -129,9 +129,9 @@ describe('select tool', () => {
     await page.mouse.click(single.x, single.y, { button: 'right' });
     expect(await page.locator('.region-chooser').count()).toBe(0);
     await page.mouse.click(both.x, both.y, { button: 'right' });
-    await page.waitForTimeout(50);
+    await page.locator('.region-chooser').waitFor();
     await page.mouse.click(20, 780);
-    expect(await page.locator('.region-chooser').count()).toBe(0);
+    await expect.poll(() => page.locator('.region-chooser').count()).toBe(0);
     expect(await page.evaluate(() => (window as { __injected?: number }).__injected)).toBeUndefined();
     await page.close();
   });

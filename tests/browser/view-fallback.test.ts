@@ -18,11 +18,11 @@ test('the warning, a flat 2-D map per triangle, and no mesh preview', async () =
     async () => {
       type Editor = InstanceType<VandrelView['Editor']>;
       const canvas = document.getElementById('main-canvas') as HTMLCanvasElement;
-      const view = new vandrelView.MeshResultView();
+      const { view, started } = vandrelView.watchedView();
       const project = vandrelView.createDefaultProject();
       project.grid.visible = false;
       const editor: Editor = new vandrelView.Editor(canvas, project, { meshView: view });
-      await new Promise((done) => setTimeout(done, 300));
+      await started;
       // A 100 mm square at zoom 2 fills the middle 200 × 200 px; T rises along x, so the two triangles differ.
       editor.viewport.zoomToFit([{ vertices: [{ x: 0, y: -25 }, { x: 100, y: -25 }, { x: 100, y: 125 }, { x: 0, y: 125 }] } as never]);
       const nodes = [{ x: 0, y: 0 }, { x: 100, y: 0 }, { x: 100, y: 100 }, { x: 0, y: 100 }];
@@ -83,8 +83,9 @@ test('case A.2 on the Results tab without WebGL (screenshot)', async () => {
     page,
     async ({ project, results }: Pick<SolvedCase, 'project' | 'results'>) => {
       const canvas = document.getElementById('main-canvas') as HTMLCanvasElement;
-      const editor = new vandrelView.Editor(canvas, project, { meshView: new vandrelView.MeshResultView() });
-      await new Promise((done) => setTimeout(done, 300));
+      const { view, started } = vandrelView.watchedView();
+      const editor = new vandrelView.Editor(canvas, project, { meshView: view });
+      await started;
       editor.viewport.zoomToFit(project.regions.filter((r) => r.vertices.every((v) => v.x <= 60)));
       editor.results = results;
       editor.activeTab = 'results';

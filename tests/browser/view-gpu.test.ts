@@ -99,10 +99,10 @@ test('the editor draws the Results view over the GPU map and the Mesh view in qu
     page,
     async ({ project, results }: Pick<SolvedCase, 'project' | 'results'>) => {
       const canvas = document.getElementById('main-canvas') as HTMLCanvasElement;
-      const view = new vandrelView.MeshResultView();
+      const { view, started: viewStarted } = vandrelView.watchedView();
       const editor = new vandrelView.Editor(canvas, project, { meshView: view });
       (window as unknown as { viewEditor: unknown }).viewEditor = editor;
-      for (let i = 0; i < 50 && !view.initialized; i++) await new Promise((done) => setTimeout(done, 20));
+      await viewStarted;
       // The left end of the strip, where the aluminium and wood make the thermal bridge.
       editor.viewport.zoomToFit(project.regions.filter((r) => r.vertices.every((v) => v.x <= 60)));
       editor.results = results;
@@ -141,10 +141,10 @@ test('frames of the editor: an unchanged one draws nothing, a pan or zoom moves 
     page,
     async ({ project, results }: Pick<SolvedCase, 'project' | 'results'>) => {
       const canvas = document.getElementById('main-canvas') as HTMLCanvasElement;
-      const view = new vandrelView.MeshResultView();
+      const { view, started } = vandrelView.watchedView();
       // The loop stays idle: each frame is drawn here by hand.
       const editor = new vandrelView.Editor(canvas, project, { meshView: view, requestFrame: () => {} });
-      for (let i = 0; i < 50 && !view.initialized; i++) await new Promise((done) => setTimeout(done, 20));
+      await started;
       editor.viewport.zoomToFit(project.regions);
       editor.results = results;
       editor.activeTab = 'results';
@@ -207,9 +207,13 @@ test('frames of the editor: an unchanged one draws nothing, a pan or zoom moves 
       frame();
       const beforeLoss = snapshot();
       const lose = (view.app!.renderer as unknown as { gl: WebGL2RenderingContext }).gl.getExtension('WEBGL_lose_context')!;
+      const lost = new Promise((done) => view.canvas!.addEventListener('webglcontextlost', done, { once: true }));
       const restored = new Promise((done) => view.canvas!.addEventListener('webglcontextrestored', done, { once: true }));
       lose.loseContext();
-      await new Promise((done) => setTimeout(done, 50));
+      // Restoring is allowed once the task that reported the loss has ended (PixiJS, listening
+      // first, kept the context).
+      await lost;
+      await new Promise((done) => setTimeout(done));
       lose.restoreContext();
       await restored;
       frame();
