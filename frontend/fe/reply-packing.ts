@@ -41,20 +41,26 @@ export type WireReply =
   | Exclude<WorkerReply, { type: 'mesh-result' | 'solve-result' | 'assembled' }>
   | ((PackedMeshResult | PackedSolveResult | PackedAssembled) & { id: number });
 
-function packPoints(points: readonly OutputPoint[]): PackedPoints {
-  const packed = new Float64Array(2 * points.length);
-  points.forEach(({ x, y }, i) => {
-    packed[2 * i] = x;
-    packed[2 * i + 1] = y;
+/** Two numbers of each item, one after the other. */
+function packPairs<T>(items: readonly T[], first: (item: T) => number, second: (item: T) => number): Float64Array {
+  const packed = new Float64Array(2 * items.length);
+  items.forEach((item, i) => {
+    packed[2 * i] = first(item);
+    packed[2 * i + 1] = second(item);
   });
   return packed;
 }
 
-function unpackPoints(packed: PackedPoints): OutputPoint[] {
-  const points = new Array<OutputPoint>(packed.length / 2);
-  for (let i = 0; i < points.length; i++) points[i] = { x: packed[2 * i], y: packed[2 * i + 1] };
-  return points;
+function unpackPairs<T>(packed: Float64Array, item: (first: number, second: number) => T): T[] {
+  const items = new Array<T>(packed.length / 2);
+  for (let i = 0; i < items.length; i++) items[i] = item(packed[2 * i], packed[2 * i + 1]);
+  return items;
 }
+
+const packPoints = (points: readonly OutputPoint[]): PackedPoints => packPairs(points, (p) => p.x, (p) => p.y);
+const unpackPoints = (packed: PackedPoints): OutputPoint[] => unpackPairs(packed, (x, y) => ({ x, y }));
+const packFluxes = (fluxes: readonly FluxVector[]): Float64Array => packPairs(fluxes, (q) => q.qx, (q) => q.qy);
+const unpackFluxes = (packed: Float64Array): FluxVector[] => unpackPairs(packed, (qx, qy) => ({ qx, qy }));
 
 function packTriangles(triangles: readonly Pick<OutputTriangle, 'n0' | 'n1' | 'n2'>[], withRegion: boolean): Uint32Array {
   const width = withRegion ? 4 : 3;
@@ -81,21 +87,6 @@ function unpackTriangles(packed: Uint32Array): OutputTriangle[] {
     triangles[i] = { n0: packed[at], n1: packed[at + 1], n2: packed[at + 2], region_index: packed[at + 3] };
   }
   return triangles;
-}
-
-function packFluxes(fluxes: readonly FluxVector[]): Float64Array {
-  const packed = new Float64Array(2 * fluxes.length);
-  fluxes.forEach(({ qx, qy }, i) => {
-    packed[2 * i] = qx;
-    packed[2 * i + 1] = qy;
-  });
-  return packed;
-}
-
-function unpackFluxes(packed: Float64Array): FluxVector[] {
-  const fluxes = new Array<FluxVector>(packed.length / 2);
-  for (let i = 0; i < fluxes.length; i++) fluxes[i] = { qx: packed[2 * i], qy: packed[2 * i + 1] };
-  return fluxes;
 }
 
 /** The arrays' memory, to transfer; each array here owns a buffer of its own. */
