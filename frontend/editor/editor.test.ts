@@ -4,7 +4,7 @@ import { createDefaultProject } from '../model/defaults';
 import { resyncRegionIds } from '../model/ids';
 import { rect, region } from '../model/testing/fixtures';
 import type { Project, Region, Results } from '../model/types';
-import { fullStorage } from '../shell/testing/memory-storage';
+import { fullStorage } from '../ui/testing/memory-storage';
 import { Editor, type EditorOptions } from './editor';
 import type { MeshView } from './editor-parts';
 import { fakeCanvas } from './testing/fake-canvas';

@@ -10,7 +10,7 @@ import { detectOverlaps } from '../model/geometry';
 import { newRegionId } from '../model/ids';
 import { createGroupResultsMap } from '../model/results-file';
 import type { EdgeRef, GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
-import type { ScreenPoint } from '../results/view-transform';
+import type { ScreenPoint } from '../ui/canvas/view-transform';
 import { DeferredMeshView } from './deferred-mesh-view';
 import { detachedMeshView, type MeshView } from './editor-parts';
 import type { EditorApi, ProjectRecipe, ReplacementData } from './editor-api';

@@ -2,7 +2,7 @@
 // one. The editor keeps the middle button, and the left button while Space is held, for panning.
 
 import type { Point2D } from '../model/types';
-import type { ScreenPoint } from '../results/view-transform';
+import type { ScreenPoint } from '../ui/canvas/view-transform';
 
 /** What a tool sees of one mouse event. */
 export interface ToolContext {

@@ -4,7 +4,7 @@
 
 import { boundingBox } from '../model/geometry';
 import type { Point2D } from '../model/types';
-import type { ScreenPoint, ViewTransform } from '../results/view-transform';
+import type { ScreenPoint, ViewTransform } from '../ui/canvas/view-transform';
 
 export const MIN_ZOOM = 0.01;
 export const MAX_ZOOM = 1000;

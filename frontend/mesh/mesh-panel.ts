@@ -4,9 +4,9 @@
 
 import type { EditorApi } from '../editor/editor-api';
 import { createSolverWorkerClient, type SolverWorkerClient } from '../fe/worker-client';
-import { makeDiv, makeElement, makeInput, makeSpan } from '../shell/elements';
-import { translate } from '../shell/i18n';
-import { keyedSpan, keyedText } from '../shell/keyed-text';
+import { makeDiv, makeElement, makeInput, makeSpan } from '../ui/elements';
+import { translate } from '../ui/i18n';
+import { keyedSpan, keyedText } from '../ui/keyed-text';
 import './mesh-panel.css';
 import {
   edgeToSlider,

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { fullStorage, memoryStorage, throwingStorage } from '../shell/testing/memory-storage';
+import { fullStorage, memoryStorage, throwingStorage } from '../ui/testing/memory-storage';
 import { AUTOSAVE_KEY, autosaveProject, clearAutosave, holdAutosave, loadAutosave, noteProjectReplaced } from './autosave';
 import { createDefaultProject } from './defaults';
 import { writeProjectFile } from './project-file-writer';

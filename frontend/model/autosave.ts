@@ -5,7 +5,7 @@
 import { readProjectFile } from './project-file-reader';
 import { writeProjectFile } from './project-file-writer';
 import type { Project } from './types';
-import { readStoredJson, removeStored, writeStored } from '../shell/storage';
+import { readStoredJson, removeStored, writeStored } from '../ui/storage';
 
 export const AUTOSAVE_KEY = 'vandrel_autosave';
 

@@ -3,7 +3,7 @@
 // Every call answers with a project or its own error, never a hang or a
 // non-Error throw.
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { memoryStorage } from '../shell/testing/memory-storage';
+import { memoryStorage } from '../ui/testing/memory-storage';
 import { AUTOSAVE_KEY, loadAutosave } from './autosave';
 import { createDefaultProject } from './defaults';
 import { installBrowserFiles, openProject } from './file-access';

@@ -14,7 +14,7 @@ import {
 import { formatProjectFile, writeProjectFile } from './project-file-writer';
 import { brick } from './testing/fixtures';
 import type { Project, Results } from './types';
-import { memoryStorage } from '../shell/testing/memory-storage';
+import { memoryStorage } from '../ui/testing/memory-storage';
 
 const encode = (text: string): number[] => [...new TextEncoder().encode(text)];
 

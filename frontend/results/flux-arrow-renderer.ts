@@ -1,7 +1,7 @@
 // Heat-flux arrows from triangle centroids, length and opacity by |q| / max |q|.
 
 import type { Results } from '../model/types';
-import type { ViewTransform } from './view-transform';
+import type { ViewTransform } from '../ui/canvas/view-transform';
 
 const STEP_BY_DENSITY: Record<string, number> = { low: 3, medium: 2, high: 1 };
 /** Arrow length in pixels at full flux and scale 1, whatever the zoom. */

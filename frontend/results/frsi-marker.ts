@@ -1,8 +1,8 @@
 // The diamond at the point of lowest interior surface temperature, with its value.
 
 import type { Results } from '../model/types';
-import { CANVAS_TEXT, CANVAS_TEXT_BOX } from './canvas-text';
-import type { ViewTransform } from './view-transform';
+import { CANVAS_TEXT, CANVAS_TEXT_BOX } from '../ui/canvas/canvas-text';
+import type { ViewTransform } from '../ui/canvas/view-transform';
 
 export interface FrsiMarkerColors {
   fill: string;

@@ -1,9 +1,9 @@
 // Isotherm lines over the model view, grey from the coldest level to white.
 
 import type { Results } from '../model/types';
-import { CANVAS_TEXT, CANVAS_TEXT_BOX } from './canvas-text';
+import { CANVAS_TEXT, CANVAS_TEXT_BOX } from '../ui/canvas/canvas-text';
 import { extractIsotherms, isothermLevels, type IsothermSegment } from './isotherms';
-import type { ViewTransform } from './view-transform';
+import type { ViewTransform } from '../ui/canvas/view-transform';
 
 interface CachedLevels {
   levels: number[];

@@ -4,7 +4,7 @@
 // are those of the last call draws nothing.
 
 import type { Point2D } from '../model/types';
-import type { ViewTransform } from './view-transform';
+import type { ViewTransform } from '../ui/canvas/view-transform';
 
 export interface MeshCorners {
   n0: number;

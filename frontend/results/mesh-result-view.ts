@@ -22,7 +22,7 @@ import {
   type Placement,
 } from './mesh-vertices';
 import { gradientTexels, qualityTexels } from './ramp-textures';
-import type { ViewTransform } from './view-transform';
+import type { ViewTransform } from '../ui/canvas/view-transform';
 
 /**
  * Vertices are built once per mesh in model millimetres and placed on screen by the transform of

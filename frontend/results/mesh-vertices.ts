@@ -7,7 +7,7 @@ import { boundingBox } from '../model/geometry';
 import type { Point2D } from '../model/types';
 import type { MeshCorners } from './mesh-layer';
 import { qualityU, rampU } from './ramp-textures';
-import type { ViewTransform } from './view-transform';
+import type { ViewTransform } from '../ui/canvas/view-transform';
 
 /** Where local vertex (0, 0) lands on screen, and screen pixels per local millimetre along x and y. */
 export interface Placement {

@@ -2,9 +2,9 @@
 // point, and its tooltip beside the cursor.
 
 import type { Point2D, Results } from '../model/types';
-import { CANVAS_TEXT, CANVAS_TEXT_BOX } from './canvas-text';
-import { themeColor, type ThemeReader } from './theme';
-import type { ViewTransform } from './view-transform';
+import { CANVAS_TEXT, CANVAS_TEXT_BOX } from '../ui/canvas/canvas-text';
+import { themeColor, type ThemeReader } from '../ui/canvas/theme-colors';
+import type { ViewTransform } from '../ui/canvas/view-transform';
 
 /** Barycentric slack, so a point on a shared edge or node still finds a triangle. */
 const SLACK = 0.001;

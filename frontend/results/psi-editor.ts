@@ -6,7 +6,7 @@
 import type { EditorApi } from '../editor/editor-api';
 import { listAvailableMaterials } from '../model/materials';
 import type { PsiComponent, PsiDimensionSystem } from '../model/types';
-import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan } from '../shell/elements';
+import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan } from '../ui/elements';
 import { formatAppliedU, newPsiComponent, parseComponentNumber, removePsiComponent, updatePsiComponent, type PsiComponentPatch } from './psi';
 import { UValueCalculatorDialog } from './u-value-dialog';
 

@@ -4,11 +4,11 @@
 
 import type { EditorApi } from '../editor/editor-api';
 import type { Results } from '../model/types';
-import { makeDiv, makeElement, makeSpan } from '../shell/elements';
-import { exportFile } from '../shell/menus/export-file';
-import { failureText, setStatus, statusElement } from '../shell/status';
-import { translate } from '../shell/i18n';
-import { keyedText, onLanguageChange } from '../shell/keyed-text';
+import { makeDiv, makeElement, makeSpan } from '../ui/elements';
+import { exportFile } from '../model/export-file';
+import { failureText, setStatus, statusElement } from '../ui/status';
+import { translate } from '../ui/i18n';
+import { keyedText, onLanguageChange } from '../ui/keyed-text';
 import { comparisonRows } from './baseline-comparison';
 import { complianceIcon, complianceVerdict, runComplianceChecks, type ComplianceCheck } from './compliance';
 import { resultsToCsv, RESULTS_CSV_FILE, RESULTS_CSV_TYPE } from './results-csv';

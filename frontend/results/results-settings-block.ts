@@ -4,8 +4,8 @@
 
 import type { EditorApi } from '../editor/editor-api';
 import type { ResultsDisplay } from '../model/types';
-import { makeDiv, makeInput, makePropRow, makeSelect, makeSpan, makeToggle } from '../shell/elements';
-import { translate } from '../shell/i18n';
+import { makeDiv, makeInput, makePropRow, makeSelect, makeSpan, makeToggle } from '../ui/elements';
+import { translate } from '../ui/i18n';
 import { parseDecimalPlaces, parseIsothermCount, parseScaleLimit } from './results-settings';
 
 export class ResultsSettingsBlock {

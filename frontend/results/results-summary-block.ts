@@ -4,7 +4,7 @@
 // validation case) shows its own results, or none, at once.
 
 import type { EditorApi } from '../editor/editor-api';
-import { makeDiv, makeSpan } from '../shell/elements';
+import { makeDiv, makeSpan } from '../ui/elements';
 import { summaryBlockTexts } from './results-summary';
 
 const NO_FIGURE = '—';

@@ -3,12 +3,12 @@
 
 import type { Results } from '../model/types';
 import { temperatureColor } from './color-scale';
-import { CANVAS_TEXT, CANVAS_TEXT_BOX } from './canvas-text';
+import { CANVAS_TEXT, CANVAS_TEXT_BOX } from '../ui/canvas/canvas-text';
 import { drawFrsiMarker, FIXED_FRSI_COLORS } from './frsi-marker';
 import { colorRange, type ScaleOptions } from './scale-options';
-import { documentTheme, themeColor, type ThemeReader } from './theme';
+import { documentTheme, themeColor, type ThemeReader } from '../ui/canvas/theme-colors';
 import { fillTemperatureTriangles, strokeMeshLines } from './triangle-fill';
-import type { ViewTransform } from './view-transform';
+import type { ViewTransform } from '../ui/canvas/view-transform';
 
 const MESH_LINE = 'rgba(255,255,255,0.15)';
 const LEGEND_LABELS = 6;

@@ -4,7 +4,7 @@
 
 import type { Results } from '../model/types';
 import { rampColor, temperatureColor, toByte } from './color-scale';
-import type { ScreenPoint, ViewTransform } from './view-transform';
+import type { ScreenPoint, ViewTransform } from '../ui/canvas/view-transform';
 
 type Triangle = Results['mesh']['triangles'][number];
 

@@ -5,8 +5,8 @@
 // open, so that a slip of the mouse loses no build-up.
 
 import type { Material } from '../model/types';
-import { makeDiv, makeElement, makeInput, makeSelect, makeSpan } from '../shell/elements';
-import { translate } from '../shell/i18n';
+import { makeDiv, makeElement, makeInput, makeSelect, makeSpan } from '../ui/elements';
+import { translate } from '../ui/i18n';
 import {
   computeU,
   createUValueState,

@@ -3,13 +3,10 @@
 
 import type { Editor } from '../editor/editor';
 import { SheetEditor } from './sheet-editor';
-import { registerSheetMenuEntries } from './sheet-menu';
 import { SheetsPanel } from './sheets-panel';
 
-registerSheetMenuEntries();
-
 export { SheetEditor, SheetsPanel };
-export { exportPdfAction, sheetZoom100, sheetZoomToFit, NO_SHEET_ALERT } from './sheet-menu';
+export { exportPdfAction, registerSheetMenuEntries, sheetZoom100, sheetZoomToFit, NO_SHEET_ALERT, type SheetMenuContext } from './sheet-menu';
 
 export function createSheetEditor(canvas: HTMLCanvasElement, editor: Editor): SheetEditor {
   return new SheetEditor(canvas, editor);

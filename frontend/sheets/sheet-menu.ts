@@ -1,16 +1,24 @@
 // The menu entries the sheets own: Export PDF, and Zoom to Fit / Zoom 100% on the Sheets tab.
 // The PDF code (jsPDF and the fonts) loads on the first export.
 
-import { registerMenuAction, type MenuContext } from '../shell/menus/registry';
-import { setStatus } from '../shell/status';
+import type { EditorApi } from '../editor/editor-api';
+import { setStatus } from '../ui/status';
 import type { SheetEditor } from './sheet-editor';
 
 export const NO_SHEET_ALERT = 'Switch to the Sheets tab and create a sheet layout first.';
 
-const sheetEditorOf = (context: MenuContext): SheetEditor | null => (context.sheetEditor as SheetEditor | null) ?? null;
+/** What the sheet entries read of the menu's context. */
+export interface SheetMenuContext {
+  editor: EditorApi;
+  statusEl: HTMLElement;
+  /** Null until the sheet editor exists. */
+  sheetEditor: SheetEditor | null;
+}
 
-export async function exportPdfAction(context: MenuContext): Promise<void> {
-  const se = sheetEditorOf(context);
+type SheetMenuAction = (context: SheetMenuContext) => void | Promise<void>;
+
+export async function exportPdfAction(context: SheetMenuContext): Promise<void> {
+  const se = context.sheetEditor;
   const sheet = se?.activeSheet ?? null;
   if (!se || !sheet) {
     alert(NO_SHEET_ALERT);
@@ -30,8 +38,8 @@ export async function exportPdfAction(context: MenuContext): Promise<void> {
 }
 
 /** On the Sheets tab: the grid or the paper fitted. Answers whether it acted. */
-export function sheetZoomToFit(context: MenuContext): boolean {
-  const se = sheetEditorOf(context);
+export function sheetZoomToFit(context: SheetMenuContext): boolean {
+  const se = context.sheetEditor;
   if (context.editor.activeTab !== 'sheets' || !se) return false;
   if (se.viewMode === 'grid') se.zoomToFitGrid();
   else se.zoomToFitPaper();
@@ -39,14 +47,15 @@ export function sheetZoomToFit(context: MenuContext): boolean {
 }
 
 /** On the Sheets tab: one pixel per sheet millimetre. Answers whether it acted. */
-export function sheetZoom100(context: MenuContext): boolean {
-  const se = sheetEditorOf(context);
+export function sheetZoom100(context: SheetMenuContext): boolean {
+  const se = context.sheetEditor;
   if (context.editor.activeTab !== 'sheets' || !se) return false;
   se.zoom100();
   return true;
 }
 
-export function registerSheetMenuEntries(): void {
+/** The shell's registry takes the entries; the sheets know nothing of its other ones. */
+export function registerSheetMenuEntries(registerMenuAction: (id: string, action: SheetMenuAction) => void): void {
   registerMenuAction('btn-export-pdf', exportPdfAction);
   registerMenuAction('btn-zoom-fit', (context) => {
     if (!sheetZoomToFit(context)) context.editor.viewport.zoomToFit(context.editor.project.regions);

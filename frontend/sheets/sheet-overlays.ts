@@ -4,7 +4,7 @@
 import { Viewport } from '../editor/viewport';
 import { getSheetPaperSize } from '../model/defaults';
 import type { SheetViewport } from '../model/types';
-import { documentTheme, themeColor } from '../results/theme';
+import { documentTheme, themeColor } from '../ui/canvas/theme-colors';
 import type { SheetEditor } from './sheet-editor';
 
 const EDIT_ORANGE = '#ff6600';

@@ -5,8 +5,8 @@
 import type { Viewport } from '../editor/viewport';
 import { getSheetPaperSize } from '../model/defaults';
 import type { Sheet, SheetViewport } from '../model/types';
-import { documentTheme, themeColor, type ThemeReader } from '../results/theme';
-import type { ScreenPoint } from '../results/view-transform';
+import { documentTheme, themeColor, type ThemeReader } from '../ui/canvas/theme-colors';
+import type { ScreenPoint } from '../ui/canvas/view-transform';
 import { renderAnnotation } from './annotation-renderer';
 import { screenRasterSize, type RasterSource } from './viewport-raster';
 import { ViewportRasterCache } from './viewport-raster-cache';

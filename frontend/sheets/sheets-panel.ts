@@ -4,8 +4,8 @@
 
 import { getSheetPaperSize } from '../model/defaults';
 import type { SheetAnnotation, SheetViewport, TitleBlock } from '../model/types';
-import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan } from '../shell/elements';
-import { translate } from '../shell/i18n';
+import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan } from '../ui/elements';
+import { translate } from '../ui/i18n';
 import { defaultTitleBlock, moveSheet, newNamedSheet, parseCustomScale, parseFontSize, presetFor, removeElements, SCALE_PRESETS } from './sheet-edits';
 import type { SheetEditor } from './sheet-editor';
 import './sheets-panel.css';

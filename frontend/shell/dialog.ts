@@ -1,7 +1,7 @@
 // The generic modal dialog: a backdrop, a box with a titled header and a
 // close button, then the given content. Titles and content go in as nodes or
 // text, never as mark-up, so names from files cannot inject anything.
-import { makeDiv, makeElement, type Child } from './elements';
+import { makeDiv, makeElement, type Child } from '../ui/elements';
 
 export interface DialogHandle {
   overlay: HTMLDivElement;

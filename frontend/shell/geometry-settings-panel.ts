@@ -3,9 +3,9 @@
 // The controls follow the current project and editor, so New, Open, Undo and
 // the "D" key show in them.
 import type { EditorApi } from '../editor/editor-api';
-import { makeDiv, makeInput, makePropRow, makeSelect, makeSpan } from './elements';
-import { LANGUAGE_EVENT, translate } from './i18n';
-import { readStored, writeStored } from './storage';
+import { makeDiv, makeInput, makePropRow, makeSelect, makeSpan } from '../ui/elements';
+import { LANGUAGE_EVENT, translate } from '../ui/i18n';
+import { readStored, writeStored } from '../ui/storage';
 
 export const SHOW_DIMENSIONS_KEY = 'vandrel-showDimensions';
 export const UNITS_DISPLAY_KEY = 'vandrel-unitsDisplay';

@@ -1,8 +1,8 @@
 // The EN/PL buttons in the menu bar, and the relabelling of the shell
 // (menus, tabs, right-panel header) on every language switch.
 import type { TabId } from '../model/types';
-import { makeDiv, makeElement } from './elements';
-import { getLanguage, LANGUAGE_EVENT, setLanguage, translate, type Language } from './i18n';
+import { makeDiv, makeElement } from '../ui/elements';
+import { getLanguage, LANGUAGE_EVENT, setLanguage, translate, type Language } from '../ui/i18n';
 import { fitMenuTitles, relabelMenus } from './menus/relabel';
 import { TAB_ICONS, tabLabel } from './tabs';
 

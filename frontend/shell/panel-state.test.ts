@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { loadPanelState, PANEL_STATE_KEY, updatePanelState } from './panel-state';
-import { memoryStorage, throwingStorage } from './testing/memory-storage';
+import { memoryStorage, throwingStorage } from '../ui/testing/memory-storage';
 
 afterEach(() => vi.unstubAllGlobals());
 

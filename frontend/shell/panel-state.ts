@@ -1,6 +1,6 @@
 // The tool strip's and the right panel's stored layout. Both write the one
 // record, always with all three fields, so a change of one never resets another.
-import { readStoredJson, writeStored } from './storage';
+import { readStoredJson, writeStored } from '../ui/storage';
 
 export interface PanelState {
   /** Tool strip shows its labels (140 px) instead of icons only (40 px). */

@@ -3,8 +3,8 @@
 import type { EditorApi } from '../editor/editor-api';
 import { polygonArea } from '../model/geometry';
 import type { Region } from '../model/types';
-import { makeDiv, makeInput, makePropRow, makeSelect, makeSpan } from './elements';
-import { LANGUAGE_EVENT, translate } from './i18n';
+import { makeDiv, makeInput, makePropRow, makeSelect, makeSpan } from '../ui/elements';
+import { LANGUAGE_EVENT, translate } from '../ui/i18n';
 
 type PropertiesEditor = Pick<EditorApi, 'project' | 'updateProject' | 'notifyChange' | 'onChange' | 'onSelectionChange' | 'getSelectedRegions'>;
 

@@ -3,9 +3,9 @@
 import { clearAutosave, holdAutosave, loadAutosave } from '../model/autosave';
 import { raiseIdCountersPast } from '../model/ids';
 import type { Project } from '../model/types';
-import { confirmAction, DISCARD_PROJECT } from './confirm';
-import { makeDiv, makeElement } from './elements';
-import { translate } from './i18n';
+import { confirmAction, DISCARD_PROJECT } from '../ui/confirm';
+import { makeDiv, makeElement } from '../ui/elements';
+import { translate } from '../ui/i18n';
 
 export function showRecoveryBanner(
   restore: (project: Project) => void,

@@ -4,7 +4,7 @@
 import type { EditorApi } from '../editor/editor-api';
 import type { OpOutcome, OpRefusal } from '../editor/ops/types';
 import { polygonsOverlap } from '../model/geometry';
-import { translate } from './i18n';
+import { translate } from '../ui/i18n';
 
 export type BooleanAction = 'union' | 'subtract' | 'split';
 export type RegionAction = BooleanAction | 'unmerge';

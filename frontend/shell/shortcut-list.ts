@@ -1,6 +1,6 @@
 // The Info menu's shortcut reference (fixed English), drawn with key caps.
 import { showDialog, type DialogHandle } from './dialog';
-import { makeDiv, makeElement, makeSpan, type Child } from './elements';
+import { makeDiv, makeElement, makeSpan, type Child } from '../ui/elements';
 
 /** A key cell: "K:" marks a key cap, anything else is plain text; caps in a row join with " + ". */
 type KeyCell = readonly string[];

@@ -1,8 +1,8 @@
 // The "?" keyboard help. Each request opens a new dialog; several may be
 // open at once and one Escape closes them all.
 import { openModal, type DialogHandle } from './dialog';
-import { makeDiv, makeElement } from './elements';
-import { translate } from './i18n';
+import { makeDiv, makeElement } from '../ui/elements';
+import { translate } from '../ui/i18n';
 
 const HELP_ROWS: readonly (readonly [string, string])[] = [
   ['V', 'shortcuts.selectToolDesc'],

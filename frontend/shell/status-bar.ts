@@ -1,8 +1,8 @@
 // The status bar's fields: cursor position (with the probed temperature),
 // zoom, and on every change the region count and the overlap field.
 import type { EditorApi } from '../editor/editor-api';
-import { translate } from './i18n';
-import { setStatus } from './status';
+import { translate } from '../ui/i18n';
+import { setStatus } from '../ui/status';
 
 type StatusEditor = Pick<EditorApi, 'project' | 'overlaps' | 'onChange' | 'onMouseMove' | 'getProbeTemp' | 'viewport'>;
 

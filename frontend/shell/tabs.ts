@@ -2,7 +2,7 @@
 // bar's buttons, and the switch that shows one tab's panels and canvas.
 import { TAB_IDS } from '../model/defaults';
 import type { TabId } from '../model/types';
-import { translate } from './i18n';
+import { translate } from '../ui/i18n';
 
 export type TabContainers = Record<TabId, HTMLElement>;
 

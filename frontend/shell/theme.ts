@@ -1,7 +1,7 @@
 // Colour theme: "dark", "light" or "auto" (following the system), stored and
 // mirrored on the root element's data-theme, where the style sheet picks the
 // colour variables.
-import { readStored, writeStored } from './storage';
+import { readStored, writeStored } from '../ui/storage';
 
 export type ThemeMode = 'dark' | 'light' | 'auto';
 

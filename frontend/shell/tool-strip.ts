@@ -1,8 +1,8 @@
 // The tool strip on the left: the model-editing buttons, or the sheet-layout
 // buttons while the Sheets tab is shown, and the toggle that shows labels.
 import type { EditorApi } from '../editor/editor-api';
-import { makeElement, makeSpan } from './elements';
-import { LANGUAGE_EVENT, translate } from './i18n';
+import { makeElement, makeSpan } from '../ui/elements';
+import { LANGUAGE_EVENT, translate } from '../ui/i18n';
 import { loadPanelState, updatePanelState } from './panel-state';
 import { runRegionAction, type RegionAction } from './region-actions';
 import './chrome.css';

@@ -3,9 +3,9 @@
 import { createDefaultTabViewSettings, createDefaultViewSettings, TAB_IDS } from '../model/defaults';
 import type { TabId, TabViewSettings } from '../model/types';
 import { showDialog, type DialogHandle } from './dialog';
-import { makeDiv, makeElement } from './elements';
+import { makeDiv, makeElement } from '../ui/elements';
 import type { EditorApi } from '../editor/editor-api';
-import { translate } from './i18n';
+import { translate } from '../ui/i18n';
 import { saveViewSettings, VIEW_FLAGS } from './view-settings';
 
 type ViewEditor = Pick<EditorApi, 'project' | 'updateProject'>;

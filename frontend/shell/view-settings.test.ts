@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { createDefaultProject, createDefaultViewSettings } from '../model/defaults';
 import type { Project } from '../model/types';
-import { memoryStorage, throwingStorage } from './testing/memory-storage';
+import { memoryStorage, throwingStorage } from '../ui/testing/memory-storage';
 import { loadViewSettings, mergeStoredViewSettings, saveViewSettings, VIEW_SETTINGS_KEY } from './view-settings';
 
 afterEach(() => vi.unstubAllGlobals());

@@ -4,7 +4,7 @@
 import { TAB_IDS } from '../model/defaults';
 import { isObject } from '../model/json-value';
 import type { Project, TabId, TabViewSettings, ViewSettings } from '../model/types';
-import { readStoredJson, writeStored } from './storage';
+import { readStoredJson, writeStored } from '../ui/storage';
 
 export const VIEW_SETTINGS_KEY = 'vandrel_viewSettings';
 

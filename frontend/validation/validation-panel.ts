@@ -3,10 +3,10 @@
 // optionally solved with the direct solver.
 
 import type { EditorApi } from '../editor/editor-api';
-import { confirmAction } from '../shell/confirm';
-import { makeDiv, makeElement, makeSelect, makeSpan } from '../shell/elements';
-import { translate } from '../shell/i18n';
-import { keyedSpan } from '../shell/keyed-text';
+import { confirmAction } from '../ui/confirm';
+import { makeDiv, makeElement, makeSelect, makeSpan } from '../ui/elements';
+import { translate } from '../ui/i18n';
+import { keyedSpan } from '../ui/keyed-text';
 import { buildCase, caseProject, loadFailedText, needsDiscardQuestion, solveCase } from './load-case';
 import { footerSolverMark, reportRowCells, reportStatus, runFailedText } from './report-view';
 import type { ValidationCaseResult, ValidationReport } from './run';

@@ -1,8 +1,8 @@
 // A language switch relabels the calculation panels and the group list at
 // once, and the model canvas keeps its texts on dark boxes in either theme.
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { en } from '../../frontend/shell/texts/en';
-import { pl } from '../../frontend/shell/texts/pl';
+import { en } from '../../frontend/ui/texts/en';
+import { pl } from '../../frontend/ui/texts/pl';
 import { calculateWith, loadProject, openTab, wallProject, whenPanelsUp } from './calc-support';
 import { drawnFrames, startBrowser, type BrowserSession } from './harness';
 import { clickMenu, openPage } from './shell-support';

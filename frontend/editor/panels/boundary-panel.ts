@@ -4,9 +4,9 @@
 
 import { boundaryPresets, getBCColor } from '../../model/boundary';
 import type { BoundaryCondition, EdgeRef, Project } from '../../model/types';
-import { makeDiv, makeElement, makePropRow, makeSelect, makeSpan } from '../../shell/elements';
-import { LANGUAGE_EVENT, translate } from '../../shell/i18n';
-import { readStored, writeStored } from '../../shell/storage';
+import { makeDiv, makeElement, makePropRow, makeSelect, makeSpan } from '../../ui/elements';
+import { LANGUAGE_EVENT, translate } from '../../ui/i18n';
+import { readStored, writeStored } from '../../ui/storage';
 import type { ProjectRecipe } from '../ops/types';
 import { BoundaryAssignment, ConditionColorEdit, formatBC, type ColorDragHost, type QuickPrefix } from './boundary-actions';
 import './side-panels.css';

@@ -3,8 +3,8 @@
 
 import { listAvailableMaterials } from '../../model/materials';
 import type { Layer, Project } from '../../model/types';
-import { makeDiv, makeElement, makeSelect, makeSpan } from '../../shell/elements';
-import { LANGUAGE_EVENT, translate } from '../../shell/i18n';
+import { makeDiv, makeElement, makeSelect, makeSpan } from '../../ui/elements';
+import { LANGUAGE_EVENT, translate } from '../../ui/i18n';
 import type { ProjectRecipe } from '../ops/types';
 import {
   addLayerRecipe,

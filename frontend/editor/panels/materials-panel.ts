@@ -2,8 +2,8 @@
 // prompts. The rows only inform; layers assign materials to regions.
 
 import type { Material, Project } from '../../model/types';
-import { makeDiv, makeElement, makeSpan } from '../../shell/elements';
-import { LANGUAGE_EVENT, translate } from '../../shell/i18n';
+import { makeDiv, makeElement, makeSpan } from '../../ui/elements';
+import { LANGUAGE_EVENT, translate } from '../../ui/i18n';
 import type { ProjectRecipe } from '../ops/types';
 import { addMaterialRecipe, askCustomMaterial, materialsByCategory } from './materials-actions';
 import './side-panels.css';

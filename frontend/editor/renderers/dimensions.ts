@@ -1,7 +1,7 @@
 // Edge lengths of the selected regions, on dimension lines outside the region.
 
 import type { Region } from '../../model/types';
-import type { ViewTransform } from '../../results/view-transform';
+import type { ViewTransform } from '../../ui/canvas/view-transform';
 import { UI_FONT } from './legends';
 
 const OFFSET = 14;

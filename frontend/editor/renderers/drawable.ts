@@ -1,7 +1,7 @@
 // Which regions the model view draws, and screen paths through model points.
 
 import type { Layer, Point2D, Region } from '../../model/types';
-import type { ViewTransform } from '../../results/view-transform';
+import type { ViewTransform } from '../../ui/canvas/view-transform';
 
 /** At least three vertices, and not on a hidden layer (an unknown layer id counts as shown). */
 export function isDrawn(region: Region, layersById: ReadonlyMap<string, Layer>): boolean {

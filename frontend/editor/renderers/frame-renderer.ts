@@ -9,8 +9,8 @@ import { IsothermRenderer } from '../../results/isotherm-renderer';
 import { interpolateTemperature, renderProbeTooltip } from '../../results/probe';
 import { colorRange, scaleOptionsOf, type ScaleOptions } from '../../results/scale-options';
 import { TemperatureMapRenderer } from '../../results/temperature-map-renderer';
-import { documentTheme, themeColor, type ThemeReader } from '../../results/theme';
-import type { ViewTransform } from '../../results/view-transform';
+import { documentTheme, themeColor, type ThemeReader } from '../../ui/canvas/theme-colors';
+import type { ViewTransform } from '../../ui/canvas/view-transform';
 import type { FrameHost } from './frame-host';
 import { SnapRenderer } from './snap-renderer';
 

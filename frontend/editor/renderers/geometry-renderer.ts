@@ -4,8 +4,8 @@
 import { getBCColor } from '../../model/boundary';
 import { vertexCentroid } from '../../model/geometry';
 import type { BoundaryCondition, Group, Layer, Material, Point2D, Region, RegionOverlap, TabId, TabViewSettings } from '../../model/types';
-import { documentTheme, type ThemeReader } from '../../results/theme';
-import type { ScreenPoint, ViewTransform } from '../../results/view-transform';
+import { documentTheme, type ThemeReader } from '../../ui/canvas/theme-colors';
+import type { ScreenPoint, ViewTransform } from '../../ui/canvas/view-transform';
 import { ColorResolver } from './canvas-color';
 import { renderDimensions } from './dimensions';
 import { boxedLabel, indexById, isDrawn, tracePolygon } from './drawable';

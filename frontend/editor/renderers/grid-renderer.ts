@@ -1,7 +1,7 @@
 // Grid lines and the two axes of the model view.
 
-import { documentTheme, type ThemeReader } from '../../results/theme';
-import type { ViewTransform } from '../../results/view-transform';
+import { documentTheme, type ThemeReader } from '../../ui/canvas/theme-colors';
+import type { ViewTransform } from '../../ui/canvas/view-transform';
 
 /** Below this spacing the lines thin out to a whole multiple of the grid size. */
 const MIN_SPACING_PX = 8;

@@ -1,6 +1,6 @@
 // The boundary and material legends in the model view's bottom-left corner.
 
-import { CANVAS_TEXT, CANVAS_TEXT_BOX, CANVAS_TEXT_DIM } from '../../results/canvas-text';
+import { CANVAS_TEXT, CANVAS_TEXT_BOX, CANVAS_TEXT_DIM } from '../../ui/canvas/canvas-text';
 
 export const UI_FONT = '-apple-system, BlinkMacSystemFont, "Segoe UI", sans-serif';
 const ROW = 20;

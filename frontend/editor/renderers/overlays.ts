@@ -2,8 +2,8 @@
 
 import { boundingBox } from '../../model/geometry';
 import type { Group, Point2D, Region, RegionOverlap } from '../../model/types';
-import { themeColor, type ThemeReader } from '../../results/theme';
-import type { ScreenPoint, ViewTransform } from '../../results/view-transform';
+import { themeColor, type ThemeReader } from '../../ui/canvas/theme-colors';
+import type { ScreenPoint, ViewTransform } from '../../ui/canvas/view-transform';
 import { indexById, tracePolygon } from './drawable';
 
 const GROUP_COLOR = '#ffaa00';

@@ -1,6 +1,6 @@
 // The snap marker: a cross at the snapped point and a sign of the snap's kind.
 
-import type { ViewTransform } from '../../results/view-transform';
+import type { ViewTransform } from '../../ui/canvas/view-transform';
 import type { SnapMarker } from './frame-host';
 
 const COLOR = '#FFAA00';

@@ -11,7 +11,7 @@ import { scaleOptionsOf } from '../../results/scale-options';
 import { TemperatureMapRenderer } from '../../results/temperature-map-renderer';
 import { fixedTransform, squareResults, themeOf } from '../../results/testing/fixtures';
 import { parseCanvasColor, RecordingContext, type DrawCall } from '../../results/testing/recording-context';
-import type { ThemeReader } from '../../results/theme';
+import type { ThemeReader } from '../../ui/canvas/theme-colors';
 import { renderSelectOverlay } from '../tools/select-overlay';
 import { renderBCLegend, renderMaterialsLegend } from './legends';
 

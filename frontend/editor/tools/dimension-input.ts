@@ -1,6 +1,6 @@
 // The small floating input of the rectangle tool: width and height typed in place of a drag.
 
-import { makeElement, makeSpan } from '../../shell/elements';
+import { makeElement, makeSpan } from '../../ui/elements';
 import './tools.css';
 
 export interface DimensionCallbacks {

@@ -3,7 +3,7 @@
 
 import { edgesCross, pointInPolygon } from '../../model/geometry';
 import type { EdgeRef, Point2D, Region } from '../../model/types';
-import type { ScreenPoint, ViewTransform } from '../../results/view-transform';
+import type { ScreenPoint, ViewTransform } from '../../ui/canvas/view-transform';
 import { nearestPointOnSegment } from '../snap-engine';
 
 /** The 5 px handle plus 2, squared. */

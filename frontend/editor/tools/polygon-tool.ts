@@ -2,7 +2,7 @@
 // Points are taken as placed; the mesher merges repeats and reports crossings.
 
 import type { Point2D } from '../../model/types';
-import { documentTheme, type ThemeReader } from '../../results/theme';
+import { documentTheme, type ThemeReader } from '../../ui/canvas/theme-colors';
 import { renderPreview } from '../renderers/overlays';
 import type { MouseButton, Tool, ToolContext } from '../tool-manager';
 import { drawSizeLabel } from './length-label';

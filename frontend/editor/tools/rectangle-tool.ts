@@ -2,7 +2,7 @@
 // into the input that every press opens. A typed rectangle extends right of and above the press.
 
 import type { Point2D } from '../../model/types';
-import { documentTheme, type ThemeReader } from '../../results/theme';
+import { documentTheme, type ThemeReader } from '../../ui/canvas/theme-colors';
 import { renderPreview } from '../renderers/overlays';
 import type { MouseButton, Tool, ToolContext } from '../tool-manager';
 import { DimensionInput } from './dimension-input';

@@ -1,7 +1,7 @@
 // The list of stacked regions that a right-click opens, to pick one that lies beneath another.
 
 import type { Material, Region } from '../../model/types';
-import { makeDiv } from '../../shell/elements';
+import { makeDiv } from '../../ui/elements';
 import './tools.css';
 
 /** "name (material)" when the material is among the project's own, else the name alone. */

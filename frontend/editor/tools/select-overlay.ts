@@ -3,9 +3,9 @@
 
 import { vertexCentroid } from '../../model/geometry';
 import type { Region } from '../../model/types';
-import { drawHaloText } from '../../results/canvas-text';
-import { documentTheme, themeColor, type ThemeReader } from '../../results/theme';
-import type { ViewTransform } from '../../results/view-transform';
+import { drawHaloText } from '../../ui/canvas/canvas-text';
+import { documentTheme, themeColor, type ThemeReader } from '../../ui/canvas/theme-colors';
+import type { ViewTransform } from '../../ui/canvas/view-transform';
 import { boxOf } from './hit-tests';
 import type { SelectBox } from './select-tool';
 

@@ -3,7 +3,7 @@
 // panel; a right-click over stacked regions opens a chooser. Every drag is one history entry.
 
 import type { EdgeRef, Point2D, Region } from '../../model/types';
-import type { ScreenPoint } from '../../results/view-transform';
+import type { ScreenPoint } from '../../ui/canvas/view-transform';
 import { moveEdgeRecipe, moveVertexRecipe } from '../ops/region-recipes';
 import type { MouseButton, Tool, ToolContext } from '../tool-manager';
 import { boxOf, edgeAt, edgesInBox, insideBox, regionsAt, touchesBox, vertexAt, type VertexHit } from './hit-tests';

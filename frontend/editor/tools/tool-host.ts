@@ -2,7 +2,7 @@
 // tools through a real editor on a fake canvas.
 
 import type { EdgeRef, Point2D, Project, Region, TabId } from '../../model/types';
-import type { ViewTransform } from '../../results/view-transform';
+import type { ViewTransform } from '../../ui/canvas/view-transform';
 import type { ProjectRecipe } from '../editor-api';
 
 export interface ToolHost {

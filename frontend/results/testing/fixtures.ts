@@ -1,8 +1,8 @@
 // Small meshes, results and transforms for the result-layer tests.
 
 import type { FluxVector, Point2D, Results } from '../../model/types';
-import type { ThemeReader } from '../theme';
-import type { ViewTransform } from '../view-transform';
+import type { ThemeReader } from '../../ui/canvas/theme-colors';
+import type { ViewTransform } from '../../ui/canvas/view-transform';
 
 /** Model mm to pixels at `zoom`, model origin at the canvas centre, y flipped. */
 export function fixedTransform(zoom = 1, width = 800, height = 600): ViewTransform {

@@ -2,7 +2,7 @@
 // overlap check with its list of pairs.
 import { detectOverlaps } from '../../model/geometry';
 import type { Project, RegionOverlap } from '../../model/types';
-import { overlapPairsText, setStatus } from '../status';
+import { overlapPairsText, setStatus } from '../../ui/status';
 import { registerMenuAction, type MenuContext } from './registry';
 
 /** One line per pair: "  • A ↔ B (12.5 mm²)", a region without a name by its id. */

@@ -1,8 +1,8 @@
 // The Example Files submenu: each entry loads a bundled model, served from
 // the application's own resources as "/examples/…", in place of the project.
 import { loadProjectText, type LoadedProject } from '../../model/file-access';
-import { confirmAction, DISCARD_PROJECT } from '../confirm';
-import { setStatus } from '../status';
+import { confirmAction, DISCARD_PROJECT } from '../../ui/confirm';
+import { setStatus } from '../../ui/status';
 import { adoptProject } from './file-menu';
 import type { MenuContext } from './registry';
 

@@ -6,8 +6,8 @@ import type { EditorApi } from '../../editor/editor-api';
 import { baseName } from '../../model/file-access';
 import { isDesktopApp } from '../../model/host-bridge';
 import { downloadCanvasPng } from '../browser-files';
-import { setStatus } from '../status';
-import { chooseSavePath, writeHostBinaryFile } from './export-file';
+import { setStatus } from '../../ui/status';
+import { chooseSavePath, writeHostBinaryFile } from '../../model/export-file';
 import type { MenuContext } from './registry';
 
 export const DESKTOP_PNG_NAME = 'vandrel_export.png';

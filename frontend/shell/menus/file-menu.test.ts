@@ -5,7 +5,7 @@ import { opsEditor } from '../../editor/ops/testing/ops-editor';
 import { createDefaultProject } from '../../model/defaults';
 import { installBrowserFiles } from '../../model/file-access';
 import { formatProjectFile, writeProjectFile } from '../../model/project-file-writer';
-import { memoryStorage } from '../testing/memory-storage';
+import { memoryStorage } from '../../ui/testing/memory-storage';
 import { loadExample } from './examples';
 import { newProject, openProjectFile, saveProjectFile } from './file-menu';
 import type { MenuContext } from './registry';

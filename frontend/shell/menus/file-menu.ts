@@ -4,9 +4,9 @@ import { clearAutosave } from '../../model/autosave';
 import { createDefaultProject } from '../../model/defaults';
 import { NO_FILE_SELECTED, openProject, saveProject } from '../../model/file-access';
 import type { Project } from '../../model/types';
-import { confirmAction, DISCARD_PROJECT } from '../confirm';
-import { translate } from '../i18n';
-import { failureText, overlapPairsText, setStatus } from '../status';
+import { confirmAction, DISCARD_PROJECT } from '../../ui/confirm';
+import { translate } from '../../ui/i18n';
+import { failureText, overlapPairsText, setStatus } from '../../ui/status';
 import { registerMenuAction, type MenuContext } from './registry';
 
 /**

@@ -7,7 +7,7 @@ import type { Project, Region } from '../../model/types';
 import { exportThmx } from '../../thmx/export-thmx';
 import { stubPageDomParser } from '../../thmx/testing/node-xml';
 import { twoRegionProject } from '../../thmx/testing/projects';
-import { setLanguage } from '../i18n';
+import { setLanguage } from '../../ui/i18n';
 import { importDxf, importThmx } from './format-menu';
 import type { MenuContext } from './registry';
 

@@ -4,9 +4,9 @@ import { DXF_PICK, NO_FILE_SELECTED, pickTextFile, THMX_PICK } from '../../model
 import { raiseIdCountersPast } from '../../model/ids';
 import type { Project, Region } from '../../model/types';
 import type { ThmxImport } from '../../thmx';
-import { translate } from '../i18n';
-import { overlapPairsText, setStatus } from '../status';
-import { exportFile } from './export-file';
+import { translate } from '../../ui/i18n';
+import { overlapPairsText, setStatus } from '../../ui/status';
+import { exportFile } from '../../model/export-file';
 import { adoptProject } from './file-menu';
 import { registerMenuAction, type MenuContext } from './registry';
 

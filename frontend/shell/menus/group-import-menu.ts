@@ -8,7 +8,7 @@ import { buildGroupImport } from '../../model/group-import';
 import { raiseIdCountersPast } from '../../model/ids';
 import { readProjectFile } from '../../model/project-file-reader';
 import type { Project } from '../../model/types';
-import { setStatus } from '../status';
+import { setStatus } from '../../ui/status';
 import { skippedText, thmxKindLabel } from './format-menu';
 import type { MenuContext } from './registry';
 

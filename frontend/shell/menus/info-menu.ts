@@ -4,7 +4,7 @@ import { version } from '../../../package.json';
 import { DESKTOP_FRAMEWORK_NAME, isDesktopApp } from '../../model/host-bridge';
 import type { DependencyRow } from '../build-info/dependency-rows.mjs';
 import { showDialog } from '../dialog';
-import { makeDiv, makeSpan } from '../elements';
+import { makeDiv, makeSpan } from '../../ui/elements';
 import { registerMenuAction } from './registry';
 
 declare const __VANDREL_DEPENDENCIES__: DependencyRow[] | undefined;

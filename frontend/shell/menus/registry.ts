@@ -1,14 +1,10 @@
 // Menu actions by entry id. Each subsystem registers its entries before
 // `setupMenus` runs; an entry with no action stays disabled.
 import type { TabId } from '../../model/types';
-import type { EditorApi } from '../../editor/editor-api';
+import type { SheetMenuContext } from '../../sheets';
 
-export interface MenuContext {
-  editor: EditorApi;
-  statusEl: HTMLElement;
+export interface MenuContext extends SheetMenuContext {
   switchTab: (tabId: TabId) => void;
-  /** The sheet editor once it exists; the shell itself does not use it. */
-  sheetEditor: unknown;
 }
 
 export type MenuAction = (context: MenuContext, entry: HTMLElement) => void | Promise<void>;

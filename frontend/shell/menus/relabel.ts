@@ -1,6 +1,6 @@
 // Puts the current language's texts on the menu titles and entries, keeping
 // each entry's shortcut span.
-import { translate, translations } from '../i18n';
+import { translate, translations } from '../../ui/i18n';
 import { MENU_ENTRIES, MENU_TITLE_KEYS } from './menu-table';
 
 const menuTitles = (root: ParentNode): NodeListOf<HTMLElement> =>

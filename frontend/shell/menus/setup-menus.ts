@@ -2,6 +2,7 @@
 // their subsystem registers one.
 import type { TabId } from '../../model/types';
 import type { EditorApi } from '../../editor/editor-api';
+import { registerSheetMenuEntries, type SheetEditor } from '../../sheets';
 import { registerDialogEntries } from './dialogs-menu';
 import { registerEditMenu } from './edit-menu';
 import { setupExampleEntries } from './examples';
@@ -23,12 +24,13 @@ registerEditMenu();
 registerViewMenu();
 registerDialogEntries();
 registerInfoMenu();
+registerSheetMenuEntries(registerMenuAction);
 
 export function setupMenus(
   editor: EditorApi,
   statusEl: HTMLElement,
   switchTab: (tabId: TabId) => void,
-  sheetEditor: unknown,
+  sheetEditor: SheetEditor,
 ): void {
   const context: MenuContext = { editor, statusEl, switchTab, sheetEditor };
   for (const { id } of MENU_ENTRIES) {

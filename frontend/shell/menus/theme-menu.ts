@@ -1,5 +1,5 @@
 // The theme submenu: three fixed entries and a trigger that names the mode.
-import { LANGUAGE_EVENT, translate } from '../i18n';
+import { LANGUAGE_EVENT, translate } from '../../ui/i18n';
 import { getThemeMode, setThemeMode, THEME_EVENT, type ThemeMode } from '../theme';
 
 const MODE_KEYS: Readonly<Record<ThemeMode, string>> = {

@@ -6,7 +6,7 @@ import { getLanguage, initLanguage, LANGUAGE_KEY, setLanguage, translate } from 
 import { memoryStorage, throwingStorage } from './testing/memory-storage';
 import { en } from './texts/en';
 import { pl } from './texts/pl';
-import { VIEW_FLAGS } from './view-settings';
+import { VIEW_FLAGS } from '../shell/view-settings';
 
 afterEach(() => {
   vi.unstubAllGlobals();

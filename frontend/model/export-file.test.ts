@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { installBrowserFiles } from '../../model/file-access';
+import { installBrowserFiles } from './file-access';
 import { exportFile } from './export-file';
 
 afterEach(() => vi.unstubAllGlobals());

@@ -1,9 +1,9 @@
 // One export written where the user says: through the desktop save dialog
 // and a text or binary write, or as a browser download under its default
 // name. Failures are the caller's to see; nothing here catches them.
-import { baseName, downloadFile, writeHostTextFile } from '../../model/file-access';
-import { invokeHost, isDesktopApp } from '../../model/host-bridge';
-import { setStatus, statusElement } from '../status';
+import { baseName, downloadFile, writeHostTextFile } from './file-access';
+import { invokeHost, isDesktopApp } from './host-bridge';
+import { setStatus, statusElement } from '../ui/status';
 
 /** Asks the desktop host for a path to save one file type to; null when the dialog was cancelled. */
 export async function chooseSavePath(title: string, defaultName: string, filterName: string, extensions: string[]): Promise<string | null> {
