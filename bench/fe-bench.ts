@@ -18,7 +18,7 @@ import type { SolvableMesh, SolverModel } from '../frontend/fe/types';
 import { generateMesh } from '../frontend/mesh/generate';
 import { MESHER_BINARY_FILE, MESHER_SCRIPT_FILE, useMesherSource } from '../frontend/mesh/loader';
 import { readProjectFile } from '../frontend/model/project-file-reader';
-import { collectSolverModel } from '../frontend/results/solver-model';
+import { collectSolverModel } from '../frontend/results/solve/solver-model';
 import { buildCase2 } from '../frontend/validation/cases';
 import { WINDOW_FRAME_FILE, WINDOW_FRAME_SIZES } from './window-frame-sizes';
 

@@ -4,7 +4,7 @@ import { vandrelView } from '../tests/browser/view-entry';
 import { GeometryRenderer } from '../frontend/editor/renderers/geometry-renderer';
 import { Viewport } from '../frontend/editor/viewport';
 import { createDefaultSheet } from '../frontend/model/defaults';
-import { extractIsotherms, isothermLevels } from '../frontend/results/isotherms';
+import { extractIsotherms, isothermLevels } from '../frontend/results/calc/isotherms';
 import { newViewport } from '../frontend/sheets/sheet-layout';
 import { SheetRenderer } from '../frontend/sheets/sheet-renderer';
 import { contourTyped } from './render-contour-reference';

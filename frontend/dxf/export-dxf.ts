@@ -4,7 +4,7 @@
 import { DxfWriter, LWPolylineFlags, point3d, TextHorizontalAlignment, TextVerticalAlignment, Units } from '@tarikjabiri/dxf';
 import { boundingBox, vertexCentroid } from '../model/geometry';
 import type { Point2D, Project, Results } from '../model/types';
-import { extractIsotherms, type IsothermSegment } from '../results/isotherms';
+import { extractIsotherms, type IsothermSegment } from '../results/calc/isotherms';
 
 export const DXF_LAYERS = [
   { name: 'GEOMETRY', color: 7 },

@@ -1,8 +1,8 @@
 // The editor's GPU view, loaded when it starts: PixiJS then arrives in its own chunk after the
 // first paint, and the editor stays importable where PixiJS cannot load (Node has no navigator).
 
-import type { MeshLayer } from '../results/mesh-layer';
-import type { MeshResultView } from '../results/mesh-result-view';
+import type { MeshLayer } from '../results/drawing/mesh-layer';
+import type { MeshResultView } from '../results/drawing/mesh-result-view';
 import type { MeshView } from './editor-parts';
 
 export class DeferredMeshView implements MeshView {
@@ -18,7 +18,7 @@ export class DeferredMeshView implements MeshView {
   }
 
   async init(parent: HTMLElement, width: number, height: number): Promise<void> {
-    const { MeshResultView } = await import('../results/mesh-result-view');
+    const { MeshResultView } = await import('../results/drawing/mesh-result-view');
     const view = new MeshResultView();
     await view.init(parent, width, height);
     this.view = view;

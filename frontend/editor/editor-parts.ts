@@ -1,7 +1,7 @@
 // The GPU result view as the editor drives it: on the page `MeshResultView`, loaded as it starts;
 // in Node, where nothing is drawn, a detached one stands in.
 
-import type { MeshLayer } from '../results/mesh-layer';
+import type { MeshLayer } from '../results/drawing/mesh-layer';
 
 /** The GPU result view as the editor starts and sizes it. */
 export interface MeshView extends MeshLayer {

@@ -10,7 +10,7 @@ import { useMesherSource } from '../mesh/loader';
 import { builtMesherSource } from '../mesh/test-support';
 import { refinementLevelToEdge } from '../mesh/refinement-level';
 import { readProjectFile } from '../model/project-file-reader';
-import { collectSolverModel } from '../results/solver-model';
+import { collectSolverModel } from '../results/solve/solver-model';
 import { readThmx } from '../thmx/parse-thmx';
 import { nodeXmlParser } from '../thmx/testing/node-xml';
 import { buildCase1, buildCase2 } from '../validation/cases';

@@ -4,7 +4,7 @@
 import type { Viewport } from '../editor/viewport';
 import { getBCColor } from '../model/boundary';
 import type { SheetAnnotation } from '../model/types';
-import { temperatureColor } from '../results/color-scale';
+import { temperatureColor } from '../results/drawing/color-scale';
 import type { ScreenPoint } from '../ui/canvas/view-transform';
 import { colorSpan, dimensionLabel, materialLegendRows, tableRows, temperatureLegendLabels } from './sheet-content';
 import type { RasterSource } from './viewport-raster';

@@ -4,7 +4,7 @@
 
 import { getBCColor } from '../model/boundary';
 import type { Sheet, SheetAnnotation, SheetViewport } from '../model/types';
-import { rampColor, toByte } from '../results/color-scale';
+import { rampColor, toByte } from '../results/drawing/color-scale';
 import { helveticaCanEncode, UNICODE_FONT } from './pdf-fonts';
 import { colorSpan, dimensionLabel, materialLegendRows, parseHexColor, tableRows, temperatureLegendLabels } from './sheet-content';
 import { getSheetPaperSize } from '../model/defaults';

@@ -3,7 +3,7 @@
 
 import { listAvailableMaterials } from '../model/materials';
 import type { Material, Project, Results, ResultsDisplay } from '../model/types';
-import { fixed, isFigure } from '../results/format';
+import { fixed, isFigure } from '../results/calc/format';
 
 export type TableRow = [string, string];
 

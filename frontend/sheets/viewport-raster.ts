@@ -5,8 +5,8 @@
 import { Viewport } from '../editor/viewport';
 import type { GeometryRenderer } from '../editor/renderers/geometry-renderer';
 import type { Project, Results, SheetViewport, TabViewSettings } from '../model/types';
-import { extractIsotherms } from '../results/isotherms';
-import { rasterTemperatureTriangles, strokeMeshLines } from '../results/triangle-fill';
+import { extractIsotherms } from '../results/calc/isotherms';
+import { rasterTemperatureTriangles, strokeMeshLines } from '../results/drawing/triangle-fill';
 import { colorSpan, sheetIsothermLevels } from './sheet-content';
 
 export interface RasterSize {

@@ -10,7 +10,7 @@ import { useMesherSource } from '../mesh/loader';
 import { refinementLevelToEdge } from '../mesh/refinement-level';
 import { builtMesherSource } from '../mesh/test-support';
 import { detectOverlaps } from '../model/geometry';
-import { collectSolverModel } from '../results/solver-model';
+import { collectSolverModel } from '../results/solve/solver-model';
 import { readThmx } from './parse-thmx';
 import { nodeXmlParser } from './testing/node-xml';
 

@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { Project, Results } from '../../frontend/model/types';
-import { rampColor, toByte } from '../../frontend/results/color-scale';
+import { rampColor, toByte } from '../../frontend/results/drawing/color-scale';
 import { calculateWith, LAYERS, loadProject, openTab, wallProject, whenPanelsUp } from './calc-support';
 import { startBrowser, type BrowserSession } from './harness';
 import { openPage, type OpenedPage } from './shell-support';

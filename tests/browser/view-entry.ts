@@ -2,8 +2,8 @@
 // the GPU result view and the colour scale, on the page's global object.
 import { Editor } from '../../frontend/editor/editor';
 import { createDefaultProject } from '../../frontend/model/defaults';
-import { temperatureColor } from '../../frontend/results/color-scale';
-import { MeshResultView } from '../../frontend/results/mesh-result-view';
+import { temperatureColor } from '../../frontend/results/drawing/color-scale';
+import { MeshResultView } from '../../frontend/results/drawing/mesh-result-view';
 
 /**
  * A GPU result view for an editor, and `started`, which settles once the start the editor

@@ -3,7 +3,7 @@
 
 import type { PreviewMesh } from '../../mesh/types';
 import type { Point2D, Project, RegionOverlap, Results, TabId } from '../../model/types';
-import type { MeshLayer } from '../../results/mesh-layer';
+import type { MeshLayer } from '../../results/drawing/mesh-layer';
 import type { ScreenPoint, ViewTransform } from '../../ui/canvas/view-transform';
 import type { GeometryRenderer } from './geometry-renderer';
 import type { GridRenderer } from './grid-renderer';

@@ -3,12 +3,12 @@
 
 import { createDefaultTabViewSettings } from '../../model/defaults';
 import type { Point2D, Results, TabViewSettings } from '../../model/types';
-import { FIXED_FRSI_COLORS, drawFrsiMarker } from '../../results/frsi-marker';
-import { FluxArrowRenderer } from '../../results/flux-arrow-renderer';
-import { IsothermRenderer } from '../../results/isotherm-renderer';
-import { interpolateTemperature, renderProbeTooltip } from '../../results/probe';
-import { colorRange, scaleOptionsOf, type ScaleOptions } from '../../results/scale-options';
-import { TemperatureMapRenderer } from '../../results/temperature-map-renderer';
+import { FIXED_FRSI_COLORS, drawFrsiMarker } from '../../results/drawing/frsi-marker';
+import { FluxArrowRenderer } from '../../results/drawing/flux-arrow-renderer';
+import { IsothermRenderer } from '../../results/drawing/isotherm-renderer';
+import { interpolateTemperature, renderProbeTooltip } from '../../results/drawing/probe';
+import { colorRange, scaleOptionsOf, type ScaleOptions } from '../../results/drawing/scale-options';
+import { TemperatureMapRenderer } from '../../results/drawing/temperature-map-renderer';
 import { documentTheme, themeColor, type ThemeReader } from '../../ui/canvas/theme-colors';
 import type { ViewTransform } from '../../ui/canvas/view-transform';
 import type { FrameHost } from './frame-host';

@@ -4,11 +4,11 @@
 import { describe, expect, test } from 'vitest';
 import { createDefaultProject } from '../../model/defaults';
 import type { Region } from '../../model/types';
-import { drawFrsiMarker, FIXED_FRSI_COLORS } from '../../results/frsi-marker';
-import { IsothermRenderer } from '../../results/isotherm-renderer';
-import { renderProbeTooltip } from '../../results/probe';
-import { scaleOptionsOf } from '../../results/scale-options';
-import { TemperatureMapRenderer } from '../../results/temperature-map-renderer';
+import { drawFrsiMarker, FIXED_FRSI_COLORS } from '../../results/drawing/frsi-marker';
+import { IsothermRenderer } from '../../results/drawing/isotherm-renderer';
+import { renderProbeTooltip } from '../../results/drawing/probe';
+import { scaleOptionsOf } from '../../results/drawing/scale-options';
+import { TemperatureMapRenderer } from '../../results/drawing/temperature-map-renderer';
 import { fixedTransform, squareResults, themeOf } from '../../results/testing/fixtures';
 import { parseCanvasColor, RecordingContext, type DrawCall } from '../../results/testing/recording-context';
 import type { ThemeReader } from '../../ui/canvas/theme-colors';

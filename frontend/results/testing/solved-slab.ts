@@ -12,7 +12,7 @@ import { graded, tensorMesh } from '../../fe/testing/grid-mesh';
 import type { SolverModel } from '../../fe/types';
 import { createDefaultProject } from '../../model/defaults';
 import type { BoundaryCondition, Project, Results } from '../../model/types';
-import { collectSolverModel } from '../solver-model';
+import { collectSolverModel } from '../solve/solver-model';
 
 // The direct solve below needs the module; every test that imports this file gets it loaded first.
 await loadBuiltModule();

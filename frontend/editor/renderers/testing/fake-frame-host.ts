@@ -3,7 +3,7 @@
 
 import { createDefaultProject } from '../../../model/defaults';
 import type { Project } from '../../../model/types';
-import type { MeshLayer } from '../../../results/mesh-layer';
+import type { MeshLayer } from '../../../results/drawing/mesh-layer';
 import { RecordingContext } from '../../../results/testing/recording-context';
 import { fixedTransform, noTheme } from '../../../results/testing/fixtures';
 import type { FrameHost } from '../frame-host';

@@ -1,0 +1,35 @@
+// The calculation's panels in their tab containers: the Mesh panel owns the
+// one solver worker and hands it to the Calculate and group panels.
+
+import type { EditorApi } from '../../editor/editor-api';
+import { MeshPanel } from '../../mesh/mesh-panel';
+import type { TabId } from '../../model/types';
+import { CalculatePanel } from './calculate-panel';
+import { GroupPanel } from './group-panel';
+import { ResultsPanel } from './results-panel';
+
+export interface CalculationPanels {
+  mesh: MeshPanel;
+  calculate: CalculatePanel;
+  results: ResultsPanel;
+  groups: GroupPanel;
+  /** The element estimate, refreshed whenever the Mesh or Calculate tab opens. */
+  updateCalcEstimate(): void;
+}
+
+export function buildCalculationPanels(
+  containers: Record<'geometry' | 'mesh' | 'calculate' | 'results', HTMLElement>,
+  editor: EditorApi,
+  statusEl: HTMLElement,
+  switchTab: (tabId: TabId) => void,
+): CalculationPanels {
+  const mesh = new MeshPanel(containers.mesh, editor);
+  const getWorker = () => mesh.getWorker();
+  return {
+    mesh,
+    calculate: new CalculatePanel(containers.calculate, editor, statusEl, switchTab, getWorker),
+    results: new ResultsPanel(containers.results, editor),
+    groups: new GroupPanel(containers.geometry, editor, statusEl, getWorker),
+    updateCalcEstimate: () => mesh.updateCalcEstimate(),
+  };
+}
