@@ -11,6 +11,7 @@ import { newRegionId } from '../model/ids';
 import { createGroupResultsMap } from '../model/results-file';
 import type { EdgeRef, GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
 import type { ScreenPoint } from '../ui/canvas/view-transform';
+import { Listeners } from '../ui/listeners';
 import { DeferredMeshView } from './deferred-mesh-view';
 import { detachedMeshView, type MeshView } from './editor-parts';
 import type { EditorApi, ProjectRecipe, ReplacementData } from './editor-api';
@@ -86,11 +87,11 @@ export class Editor implements EditorApi, FrameHost {
   private spaceIsHeld = false;
   private clipboard: Region[] | null = null;
   private autosaveTimer: ReturnType<typeof setTimeout> | undefined = undefined;
-  private readonly changeCallbacks: (() => void)[] = [];
-  private readonly mouseMoveCallbacks: ((worldPos: Point2D) => void)[] = [];
-  private readonly edgeClickCallbacks: ((regionId: string, edgeIndex: number, shift: boolean) => void)[] = [];
-  private readonly edgeBoxCallbacks: ((edges: readonly EdgeRef[]) => void)[] = [];
-  private readonly helpCallbacks: (() => void)[] = [];
+  private readonly changeCallbacks = new Listeners();
+  private readonly mouseMoveCallbacks = new Listeners<[worldPos: Point2D]>();
+  private readonly edgeClickCallbacks = new Listeners<[regionId: string, edgeIndex: number, shift: boolean]>();
+  private readonly edgeBoxCallbacks = new Listeners<[edges: readonly EdgeRef[]]>();
+  private readonly helpCallbacks = new Listeners();
   private readonly pointer: PointerRouter;
   private readonly autosave: (project: Project) => void;
 
@@ -139,7 +140,12 @@ export class Editor implements EditorApi, FrameHost {
 
 
   notifyChange(): void {
-    for (const callback of this.changeCallbacks) callback();
+    this.changeCallbacks.emit();
+    this.scheduleAutosave();
+  }
+
+  /** Restarts the one autosave timer: a burst of edits, model or sheet, is written once. */
+  scheduleAutosave(): void {
     clearTimeout(this.autosaveTimer);
     this.autosaveTimer = setTimeout(() => {
       this.autosaveTimer = undefined;
@@ -192,7 +198,7 @@ export class Editor implements EditorApi, FrameHost {
   }
 
   onChange(callback: () => void): void {
-    this.changeCallbacks.push(callback);
+    this.changeCallbacks.add(callback);
   }
 
   onSelectionChange(callback: () => void): void {
@@ -200,30 +206,30 @@ export class Editor implements EditorApi, FrameHost {
   }
 
   onMouseMove(callback: (worldPos: Point2D) => void): void {
-    this.mouseMoveCallbacks.push(callback);
+    this.mouseMoveCallbacks.add(callback);
   }
 
   onEdgeClick(callback: (regionId: string, edgeIndex: number, shift: boolean) => void): void {
-    this.edgeClickCallbacks.push(callback);
+    this.edgeClickCallbacks.add(callback);
   }
 
   onHelpRequest(callback: () => void): void {
-    this.helpCallbacks.push(callback);
+    this.helpCallbacks.add(callback);
   }
 
   fireEdgeClick(regionId: string, edgeIndex: number, shift = false): void {
-    for (const callback of this.edgeClickCallbacks) callback(regionId, edgeIndex, shift);
+    this.edgeClickCallbacks.emit(regionId, edgeIndex, shift);
   }
 
   // A Boundary-tab box hands its edges over as one list, so the panel assigns them in one
   // recorded update: edge by edge, a box over more than 50 edges would push the whole history
   // out and could not itself be undone.
   onEdgeBox(callback: (edges: readonly EdgeRef[]) => void): void {
-    this.edgeBoxCallbacks.push(callback);
+    this.edgeBoxCallbacks.add(callback);
   }
 
   fireEdgeBox(edges: readonly EdgeRef[]): void {
-    for (const callback of this.edgeBoxCallbacks) callback(edges);
+    this.edgeBoxCallbacks.emit(edges);
   }
 
   // ---- Selection ----
@@ -345,7 +351,7 @@ export class Editor implements EditorApi, FrameHost {
 
   pointerMoved(): void {
     this.renderer.updateProbeTemp(this.mouseWorldPos);
-    for (const callback of this.mouseMoveCallbacks) callback(this.mouseWorldPos);
+    this.mouseMoveCallbacks.emit(this.mouseWorldPos);
   }
 
   handleKeyDown(press: KeyPress): void {
@@ -396,7 +402,7 @@ export class Editor implements EditorApi, FrameHost {
       this.showDimensions = !this.showDimensions;
     },
     requestHelp: () => {
-      for (const callback of this.helpCallbacks) callback();
+      this.helpCallbacks.emit();
     },
     dispatchToTool: (key) => this.toolManager.dispatchKeyDown(key),
   };

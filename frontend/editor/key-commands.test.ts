@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { TabId } from '../model/types';
-import { handleKeyDown, isTextTarget, type KeyCommands, type KeyPress } from './key-commands';
+import { handleKeyDown, type KeyCommands, type KeyPress } from './key-commands';
+import { isTextTarget } from '../ui/text-target';
 
 function recorder() {
   const calls: string[] = [];

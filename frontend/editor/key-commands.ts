@@ -2,6 +2,7 @@
 // at a text field) and walks the rows in order; the first matching row acts.
 
 import type { TabId } from '../model/types';
+import { isTextTarget } from '../ui/text-target';
 
 /** The editor actions the keys reach. */
 export interface KeyCommands {
@@ -68,19 +69,6 @@ const KEY_TABLE: readonly KeyRow[] = [
   { matches: key('?'), preventDefault: false, run: (c) => c.requestHelp() },
   { matches: () => true, preventDefault: false, run: (c, p) => c.dispatchToTool(p.key) },
 ];
-
-/** Input types that take no typed text, so the shortcuts still act on them. */
-const NON_TEXT_INPUTS = new Set(['button', 'checkbox', 'color', 'file', 'hidden', 'image', 'radio', 'range', 'reset', 'submit']);
-
-/** True for a text input, text area, drop-down list or editable element. */
-export function isTextTarget(target: EventTarget | null): boolean {
-  const element = target as { tagName?: unknown; type?: unknown; isContentEditable?: unknown } | null;
-  if (!element || typeof element.tagName !== 'string') return false;
-  if (element.isContentEditable === true) return true;
-  const tag = element.tagName.toUpperCase();
-  if (tag === 'TEXTAREA' || tag === 'SELECT') return true;
-  return tag === 'INPUT' && !NON_TEXT_INPUTS.has(String(element.type).toLowerCase());
-}
 
 export const isEditingTab = (tab: TabId): boolean => EDITING_TABS.has(tab);
 

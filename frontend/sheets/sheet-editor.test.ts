@@ -1,10 +1,9 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import { Editor } from '../editor/editor';
+import { AUTOSAVE_DELAY_MS, Editor } from '../editor/editor';
 import { fakeCanvas } from '../editor/testing/fake-canvas';
 import { createDefaultProject } from '../model/defaults';
 import type { Project, SheetAnnotation } from '../model/types';
 import { SheetEditor } from './sheet-editor';
-import { SHEET_AUTOSAVE_DELAY_MS } from './sheet-host';
 import { fakeSheetCanvas, showOneToOne, type FakeSheetCanvas } from './testing/sheet-canvas';
 import { viewport } from './testing/fixtures';
 
@@ -13,14 +12,13 @@ const label = (id: string, x: number, y: number): SheetAnnotation => ({ id, type
 function setUp(fill: (project: Project) => void = () => {}) {
   const project = createDefaultProject();
   fill(project);
-  const editorSaves = vi.fn();
-  const editor = new Editor(fakeCanvas().canvas, project, { window: null, requestFrame: () => {}, autosave: editorSaves });
+  const saves = vi.fn<(p: Project) => void>();
+  const editor = new Editor(fakeCanvas().canvas, project, { window: null, requestFrame: () => {}, autosave: saves });
   const modelPanels = vi.fn();
   editor.onChange(modelPanels);
   const keys = new EventTarget();
-  const sheetSaves = vi.fn<(p: Project) => void>();
   const surface: FakeSheetCanvas = fakeSheetCanvas();
-  const se = new SheetEditor(surface.canvas, editor, { window: keys, autosave: sheetSaves });
+  const se = new SheetEditor(surface.canvas, editor, { window: keys });
   showOneToOne(se);
   const panel = vi.fn();
   se.onChange(panel);
@@ -36,7 +34,7 @@ function setUp(fill: (project: Project) => void = () => {}) {
     keys.dispatchEvent(event);
   };
   const sheet = () => se.activeSheet!;
-  return { editor, se, press, drag, key, sheet, modelPanels, sheetSaves, editorSaves, panel };
+  return { editor, se, press, drag, key, sheet, modelPanels, saves, panel };
 }
 
 const withViewportAndLabel = (p: Project) => {
@@ -90,9 +88,9 @@ describe('drags record one undo entry on release', () => {
     t.press('mousedown', 120, 100);
     t.press('mouseup', 120, 100);
     expect(t.se.selectedElementId).toBe('vp');
-    vi.advanceTimersByTime(2 * SHEET_AUTOSAVE_DELAY_MS);
+    vi.advanceTimersByTime(2 * AUTOSAVE_DELAY_MS);
     expect(t.editor.undoRedo.undoStack).toHaveLength(0);
-    expect(t.sheetSaves).not.toHaveBeenCalled();
+    expect(t.saves).not.toHaveBeenCalled();
   });
 
   test('a label drawn over a viewport is the one a press picks and drags', () => {
@@ -108,12 +106,23 @@ describe('sheet edits', () => {
     const t = setUp(withViewportAndLabel);
     t.drag([120, 100], [125, 100], 2);
     expect(t.panel).toHaveBeenCalled();
-    expect(t.sheetSaves).not.toHaveBeenCalled();
-    vi.advanceTimersByTime(SHEET_AUTOSAVE_DELAY_MS);
-    expect(t.sheetSaves).toHaveBeenCalledTimes(1);
-    expect(t.sheetSaves.mock.calls[0][0].sheets[0].viewports[0].x).toBe(55);
+    expect(t.saves).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(AUTOSAVE_DELAY_MS);
+    expect(t.saves).toHaveBeenCalledTimes(1);
+    expect(t.saves.mock.calls[0][0].sheets[0].viewports[0].x).toBe(55);
     expect(t.modelPanels).not.toHaveBeenCalled();
-    expect(t.editorSaves).not.toHaveBeenCalled();
+  });
+
+  test('restart the one autosave timer a model edit started: the burst is written once, with the sheet edit', () => {
+    const t = setUp(withViewportAndLabel);
+    t.editor.notifyChange();
+    vi.advanceTimersByTime(AUTOSAVE_DELAY_MS - 1);
+    t.drag([120, 100], [125, 100], 2);
+    vi.advanceTimersByTime(AUTOSAVE_DELAY_MS - 1);
+    expect(t.saves).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
+    expect(t.saves).toHaveBeenCalledTimes(1);
+    expect(t.saves.mock.calls[0][0].sheets[0].viewports[0].x).toBe(55);
   });
 
   test('Ctrl+D leaves the original and a copy 10 mm right and down, selected; Ctrl+V twice after one Ctrl+C stacks two copies', () => {
@@ -152,6 +161,16 @@ describe('sheet edits', () => {
     expect(t.sheet().annotations).toHaveLength(0);
     expect(t.editor.undoRedo.undoStack).toHaveLength(1);
     expect(t.se.selectedIds).toEqual([]);
+  });
+
+  test.each([
+    ['a checkbox', { tagName: 'INPUT', type: 'checkbox', isContentEditable: false }],
+    ['a button', { tagName: 'BUTTON', isContentEditable: false }],
+  ])('Delete with the focus on %s still removes the selection', (_, target) => {
+    const t = setUp(withViewportAndLabel);
+    t.se.selectedElementId = 'vp';
+    t.key('Delete', { target });
+    expect(t.sheet().viewports).toHaveLength(0);
   });
 
   test('Escape during a two-click dimension abandons its first point', () => {

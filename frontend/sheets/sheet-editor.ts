@@ -6,12 +6,13 @@ import type { Draft } from 'immer';
 import { Viewport } from '../editor/viewport';
 import { getSheetPaperSize } from '../model/defaults';
 import type { Point2D, Project, Sheet, SheetAnnotation, SheetViewport } from '../model/types';
+import { Listeners } from '../ui/listeners';
 import { copyElements, findSheet, pasteElements, removeElements, type SheetClipboard } from './sheet-edits';
 import { nearestSnap, snapCandidates } from './sheet-hit';
 import { fitBox, gridExtent, gridLayout, type GridLayout, type ViewFit } from './sheet-layout';
 import { attachSheetInput } from './sheet-input';
 import { renderEditOverlay, renderGridFrame } from './sheet-overlays';
-import { SheetAutosave, type SheetHost } from './sheet-host';
+import type { SheetHost } from './sheet-host';
 import { SheetRenderer } from './sheet-renderer';
 import { setSheetTool, type SheetTool, type ToolContext } from './sheet-tools';
 
@@ -22,13 +23,11 @@ const SNAP_RADIUS_PX = 5;
 export interface SheetEditorOptions {
   /** Where key presses come from: the page's window by default, none in Node tests. */
   window?: EventTarget | null;
-  autosave?: (project: Project) => void;
 }
 
 export class SheetEditor {
   readonly viewport = new Viewport();
   readonly renderer = new SheetRenderer();
-  readonly autosave: SheetAutosave;
   activeTool = 'select';
   toolHandler: SheetTool;
   selectedIds: string[] = [];
@@ -39,9 +38,9 @@ export class SheetEditor {
   private mode: SheetViewMode = 'single';
   private editViewportId: string | null = null;
   private frameRequest: number | null = null;
-  private readonly changeCallbacks: (() => void)[] = [];
-  private readonly selectionCallbacks: (() => void)[] = [];
-  private readonly toolCallbacks: (() => void)[] = [];
+  private readonly changeCallbacks = new Listeners();
+  private readonly selectionCallbacks = new Listeners();
+  private readonly toolCallbacks = new Listeners();
   readonly ctx: CanvasRenderingContext2D | null;
 
   constructor(
@@ -51,7 +50,6 @@ export class SheetEditor {
   ) {
     this.ctx = canvas.getContext('2d');
     this.activeId = editor.project.sheets[0]?.id ?? null;
-    this.autosave = new SheetAutosave(() => editor.project, options.autosave);
     this.toolHandler = setSheetTool(this, 'select');
     // Undo, redo and replaced projects change the sheets behind the panel's back.
     editor.onChange?.(() => {
@@ -157,12 +155,12 @@ export class SheetEditor {
 
   /** Ends a drag: one undo entry when it moved anything, nothing for a plain click. */
   commitDrag(): void {
-    if (this.editor.undoRedo.commitDrag()) this.autosave.schedule();
+    if (this.editor.undoRedo.commitDrag()) this.editor.scheduleAutosave();
     this.notifyChange();
   }
 
   sheetEdited(refresh = true): void {
-    this.autosave.schedule();
+    this.editor.scheduleAutosave();
     if (refresh) this.notifyChange();
   }
 
@@ -336,26 +334,26 @@ export class SheetEditor {
 
   /** Refreshes the sheets panel; the model panels are not told. */
   notifyChange(): void {
-    for (const cb of this.changeCallbacks) cb();
+    this.changeCallbacks.emit();
   }
 
   onChange(cb: () => void): void {
-    this.changeCallbacks.push(cb);
+    this.changeCallbacks.add(cb);
   }
 
   onSelectionChange(cb: () => void): void {
-    this.selectionCallbacks.push(cb);
+    this.selectionCallbacks.add(cb);
   }
 
   onToolChange(cb: () => void): void {
-    this.toolCallbacks.push(cb);
+    this.toolCallbacks.add(cb);
   }
 
   fireSelection(): void {
-    for (const cb of this.selectionCallbacks) cb();
+    this.selectionCallbacks.emit();
   }
 
   fireToolChange(): void {
-    for (const cb of this.toolCallbacks) cb();
+    this.toolCallbacks.emit();
   }
 }

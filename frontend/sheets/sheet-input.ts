@@ -5,13 +5,7 @@
 import type { SheetViewport } from '../model/types';
 import type { SheetEditor } from './sheet-editor';
 import { hitTestGrid } from './sheet-layout';
-
-/** Key presses aimed at a field belong to the field (Backspace edits text, Ctrl+C copies it). */
-export function isEditableTarget(target: EventTarget | null): boolean {
-  const el = target as HTMLElement | null;
-  if (!el || typeof el.tagName !== 'string') return false;
-  return ['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName) || el.isContentEditable === true;
-}
+import { isTextTarget } from '../ui/text-target';
 
 const inside = (v: SheetViewport, x: number, y: number): boolean => x >= v.x && x <= v.x + v.width && y >= v.y && y <= v.y + v.height;
 
@@ -101,7 +95,7 @@ export function attachSheetInput(se: SheetEditor, win: EventTarget | null): void
 
   win?.addEventListener('keydown', (event) => {
     const e = event as KeyboardEvent;
-    if (!se.visible || !se.activeSheet || isEditableTarget(e.target)) return;
+    if (!se.visible || !se.activeSheet || isTextTarget(e.target)) return;
     const ctrl = e.ctrlKey || e.metaKey;
     const key = e.key.toLowerCase();
     if (e.key === ' ') {

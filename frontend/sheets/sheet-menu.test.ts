@@ -11,7 +11,7 @@ function context(sheets: number) {
   const project = createDefaultProject();
   project.sheets = Array.from({ length: sheets }, (_, k) => newNamedSheet(k));
   const editor = new Editor(fakeCanvas().canvas, project, { window: null, requestFrame: () => {}, autosave: () => {} });
-  const se = new SheetEditor(fakeSheetCanvas(1150, 805).canvas, editor, { window: null, autosave: () => {} });
+  const se = new SheetEditor(fakeSheetCanvas(1150, 805).canvas, editor, { window: null });
   se.viewport.resize(1150, 805);
   const statusEl = { textContent: '', style: {} } as unknown as HTMLElement;
   return { se, editor, ctx: { editor, statusEl, switchTab: () => {}, sheetEditor: se } };
