@@ -1,15 +1,12 @@
 // What panels, menus and other subsystems use of the editor. Panels take this type, so each can
 // be tested against a small fake instead of the whole editor.
 
-import type { Draft } from 'immer';
 import type { PreviewMesh } from '../mesh/types';
 import type { EdgeRef, GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
 import type { MeshView } from './editor-parts';
-import type { OpOutcome } from './ops/types';
+import type { OpOutcome, ProjectRecipe } from './ops/types';
 import type { ToolManager } from './tool-manager';
 import type { Viewport } from './viewport';
-
-export type ProjectRecipe = (draft: Draft<Project>) => void;
 
 /** What a whole-project replacement brings besides the project. */
 export interface ReplacementData {

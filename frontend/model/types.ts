@@ -287,15 +287,6 @@ export type GroupResults = Record<string, Results>;
 
 // ---- On-disk form of the project file ----
 
-export interface FileLayer {
-  id: string;
-  name: string;
-  visible: boolean;
-  calcActive: boolean;
-  color: string;
-  materialId: string;
-}
-
 export interface FileRegion {
   id: string;
   name: string;
@@ -349,7 +340,8 @@ export interface ProjectFile {
   version: string;
   units: string;
   grid: GridSettings;
-  layers: FileLayer[];
+  /** A layer is stored as the page holds it. */
+  layers: Layer[];
   activeLayerId: string;
   regions: FileRegion[];
   materials: Material[];

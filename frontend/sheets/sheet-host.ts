@@ -1,7 +1,7 @@
 // What the sheets use of the editor: the project and results to draw, the recorded update, the
 // pending drag that folds a gesture into one undo entry, and the editor's debounced autosave.
 
-import type { ProjectRecipe } from '../editor/editor-api';
+import type { ProjectRecipe } from '../editor/ops/types';
 import type { RasterSource } from './viewport-raster';
 
 export interface SheetHost extends RasterSource {

@@ -3,7 +3,7 @@
 
 import type { EdgeRef, Point2D, Project, Region, TabId } from '../../model/types';
 import type { ViewTransform } from '../../ui/canvas/view-transform';
-import type { ProjectRecipe } from '../editor-api';
+import type { ProjectRecipe } from '../ops/types';
 
 export interface ToolHost {
   readonly project: Project;
