@@ -4,7 +4,7 @@
 // one by one from the message. The worker packs, the page's client unpacks,
 // so every caller still sees the records of the message table.
 
-import type { OutputPoint, OutputTriangle } from '../mesh/types';
+import type { OutputPoint, OutputTriangle } from '../model/types';
 import type { FluxVector } from '../model/types';
 import type { AssembledReply, MeshResultReply, SolveResultReply, WorkerReply } from './messages';
 

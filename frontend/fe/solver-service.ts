@@ -2,6 +2,7 @@
 // port itself, so it can run under test with any mesher.
 
 import type { GeneratedMesh, MeshQuality } from '../mesh/types';
+import { createDefaultMeshSettings } from '../model/defaults';
 import type { MeshSettings, Point2D } from '../model/types';
 import { assembleSystem } from './assembly';
 import { formatResidual, solveCG } from './cg';
@@ -53,8 +54,8 @@ function generateForProject(mesher: MesherApi, regions: SolverRegion[], settings
     regions,
     settings.maxEdgeLength ?? mesher.refinementLevelToEdge(settings.refinementLevel),
     settings.minEdgeLength ?? 0,
-    settings.minAngle ?? 20,
-    settings.maxArea ?? 0,
+    settings.minAngle,
+    settings.maxArea,
   );
 }
 
@@ -70,10 +71,11 @@ export function createSolverService(mesher: MesherApi, post: ReplySink): SolverS
 
   async function runMesh(id: number, request: MeshRequestBody): Promise<void> {
     const fallback = request.meshSettings ?? {};
+    const defaults = createDefaultMeshSettings();
     const maxEdge = request.maxEdgeLength ?? mesher.refinementLevelToEdge(request.refinementLevel);
     const minEdge = request.minEdgeLength ?? fallback.minEdgeLength ?? 0;
-    const minAngle = request.minAngle ?? fallback.minAngle ?? 20;
-    const maxArea = request.maxArea ?? fallback.maxArea ?? 0;
+    const minAngle = request.minAngle ?? fallback.minAngle ?? defaults.minAngle;
+    const maxArea = request.maxArea ?? fallback.maxArea ?? defaults.maxArea;
     send({ id, type: 'mesh-progress', message: 'Generating mesh...' });
     const mesh = await mesher.generateMesh(request.regions, maxEdge, minEdge, minAngle, maxArea);
     cache = {

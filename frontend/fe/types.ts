@@ -1,7 +1,7 @@
 // Records the numeric code works on: the model reduced to what meshing,
 // assembly and post-processing read, as the worker messages carry it.
 
-import type { OutputTriangle } from '../mesh/types';
+import type { OutputTriangle } from '../model/types';
 import type { EdgeRef, Point2D } from '../model/types';
 
 export interface SolverRegion {

@@ -1,5 +1,6 @@
 // Page-side driver of the mesher: target area, module readiness, the call,
 // and the node index by coordinates.
+import { createDefaultMeshSettings } from '../model/defaults';
 import { loadMesherModule } from './loader';
 import { nodeKey } from './node-key';
 import type { GeneratedMesh, InputPoint, MesherModule } from './types';
@@ -50,7 +51,7 @@ export async function generateMesh(
   regions: readonly { vertices: readonly InputPoint[] }[],
   maxEdgeLength: number,
   _minEdgeLength = 0,
-  minAngle = 20,
+  minAngle = createDefaultMeshSettings().minAngle,
   maxArea = 0,
 ): Promise<GeneratedMesh> {
   await ensureTriangleReady();

@@ -3,7 +3,7 @@
 // one solver worker, which the calculation and the group solves share.
 
 import type { EditorApi } from '../editor/editor-api';
-import { createSolverWorkerClient, type SolverWorkerClient } from '../fe/worker-client';
+import type { SolverWorkerClient } from '../fe/worker-client';
 import { makeDiv, makeElement, makeInput, makeSpan } from '../ui/elements';
 import { translate } from '../ui/i18n';
 import { keyedSpan, keyedText } from '../ui/keyed-text';
@@ -27,7 +27,6 @@ import { refinementLevelToEdge } from './refinement-level';
 export { edgeToSlider, refinementLevelToEdge, sliderToEdge };
 
 export class MeshPanel {
-  private solverWorker: SolverWorkerClient | null = null;
   private readonly minThumb: HTMLInputElement;
   private readonly maxThumb: HTMLInputElement;
   private readonly minAngleInput: HTMLInputElement;
@@ -46,7 +45,8 @@ export class MeshPanel {
   constructor(
     container: HTMLElement,
     private readonly editor: EditorApi,
-    private readonly createWorker: () => SolverWorkerClient = createSolverWorkerClient,
+    /** The page's one solver worker, started on first use. */
+    private readonly getWorker: () => SolverWorkerClient,
   ) {
     const settings = editor.project.meshSettings;
     this.thumbs = initialThumbs(settings);
@@ -63,9 +63,9 @@ export class MeshPanel {
     this.maxLabel = makeSpan('mesh-length-max');
     this.span = makeDiv('mesh-track-span');
     this.estimateEl = makeSpan('prop-value mesh-estimate');
-    this.minAngleInput = makeInput('number', { min: 0, max: 34, step: 1, value: settings.minAngle ?? 20 });
+    this.minAngleInput = makeInput('number', { min: 0, max: 34, step: 1, value: settings.minAngle });
     this.minAngleInput.className = 'prop-input mesh-input-angle';
-    this.maxAreaInput = makeInput('number', { min: 0, step: 0.1, value: settings.maxArea ?? 0 });
+    this.maxAreaInput = makeInput('number', { min: 0, step: 0.1, value: settings.maxArea });
     this.maxAreaInput.className = 'prop-input mesh-input-angle';
     this.qualityToggle = makeInput('checkbox');
     this.qualityToggle.checked = editor.showMeshQuality;
@@ -117,12 +117,6 @@ export class MeshPanel {
     editor.onChange(() => this.followReplacement());
 
     this.updateDisplay();
-  }
-
-  /** The shared worker, started on first use. */
-  getWorker(): SolverWorkerClient {
-    this.solverWorker ??= this.createWorker();
-    return this.solverWorker;
   }
 
   /** While a thumb moves: it stops at the other one, the view follows and the preview goes. */
@@ -217,8 +211,8 @@ export class MeshPanel {
     this.thumbs = initialThumbs(settings);
     this.minThumb.value = String(this.thumbs.min);
     this.maxThumb.value = String(this.thumbs.max);
-    this.minAngleInput.value = String(settings.minAngle ?? 20);
-    this.maxAreaInput.value = String(settings.maxArea ?? 0);
+    this.minAngleInput.value = String(settings.minAngle);
+    this.maxAreaInput.value = String(settings.maxArea);
     this.infoEl.replaceChildren();
     this.statusEl.textContent = '';
     this.updateDisplay();

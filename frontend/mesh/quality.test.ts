@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { computeMeshQuality, computeTriangleMinAngles } from './quality';
 import { refinementLevelToEdge } from './refinement-level';
-import type { OutputPoint, OutputTriangle } from './types';
+import type { OutputPoint, OutputTriangle } from '../model/types';
 
 const tri = (n0: number, n1: number, n2: number): OutputTriangle => ({ n0, n1, n2, region_index: 0 });
 const rad = (deg: number) => (deg * Math.PI) / 180;

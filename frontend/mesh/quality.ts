@@ -1,5 +1,6 @@
 // Mesh quality figures for the Mesh tab. Angles in degrees.
-import type { MeshQuality, OutputPoint, OutputTriangle } from './types';
+import type { OutputPoint, OutputTriangle } from '../model/types';
+import type { MeshQuality } from './types';
 
 const BAD_ANGLE = 20;
 const DEGREES = 180 / Math.PI;

@@ -1,5 +1,8 @@
 // Records that cross between the page's scripts and the mesher module, and the
 // page-side mesh records built from them. Coordinates are model millimetres.
+// The mesh itself (nodes and triangles) is a result's record, so model/ holds it.
+
+import type { OutputPoint, OutputTriangle, TriangulateResult } from '../model/types';
 
 /** One vertex of an input outline; other keys of the caller's object are not read. */
 export interface InputPoint {
@@ -10,26 +13,6 @@ export interface InputPoint {
 /** One region outline as an open ring: the closing edge back to the first vertex is implied. */
 export interface InputRegion {
   vertices: InputPoint[];
-}
-
-/** A mesh node: the exact coordinates of the first triangulation vertex that opened it. */
-export interface OutputPoint {
-  x: number;
-  y: number;
-}
-
-/** A mesh triangle: node indices counter-clockwise and the index into the caller's region list. */
-export interface OutputTriangle {
-  n0: number;
-  n1: number;
-  n2: number;
-  region_index: number;
-}
-
-/** What the mesher returns; also the shape of a result's mesh and of a stored mesh. */
-export interface TriangulateResult {
-  nodes: OutputPoint[];
-  triangles: OutputTriangle[];
 }
 
 /**

@@ -1,7 +1,6 @@
 // Records of one cross-section model. Plain data only: snapshots are replaced, never changed in place.
 // Lengths are model millimetres (x right, y up) unless a record says sheet millimetres (y down).
 
-import type { TriangulateResult } from '../mesh/types';
 
 export interface Point2D {
   x: number;
@@ -263,6 +262,26 @@ export interface Project {
 export interface FluxVector {
   qx: number;
   qy: number;
+}
+
+/** A mesh node: the exact coordinates of the first triangulation vertex that opened it. */
+export interface OutputPoint {
+  x: number;
+  y: number;
+}
+
+/** A mesh triangle: node indices counter-clockwise and the index into the caller's region list. */
+export interface OutputTriangle {
+  n0: number;
+  n1: number;
+  n2: number;
+  region_index: number;
+}
+
+/** What the mesher returns (mesh/); also the shape of a result's mesh and of a stored mesh. */
+export interface TriangulateResult {
+  nodes: OutputPoint[];
+  triangles: OutputTriangle[];
 }
 
 export interface PostProcessResult {

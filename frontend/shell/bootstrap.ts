@@ -3,6 +3,7 @@
 // error handler.
 import { Editor } from '../editor/editor';
 import { LayersPanel } from '../editor/panels/layers-panel';
+import { createSolverWorkerClient, type SolverWorkerClient } from '../fe/worker-client';
 import { autosaveProject } from '../model/autosave';
 import { buildPanels } from './build-panels';
 import { showDialog } from './dialog';
@@ -74,8 +75,11 @@ export function bootstrap(): void {
     },
   );
 
-  // 14–15. Every tab's panels, then the Geometry tab.
-  updateCalcEstimate = buildPanels(containers, editor, statusEl, switchTab).updateCalcEstimate;
+  // 14–15. Every tab's panels, then the Geometry tab. The panels share one solver worker,
+  // started when the first of them needs it.
+  let worker: SolverWorkerClient | null = null;
+  const getWorker = (): SolverWorkerClient => (worker ??= createSolverWorkerClient());
+  updateCalcEstimate = buildPanels(containers, editor, statusEl, switchTab, getWorker).updateCalcEstimate;
   switchTab('geometry');
 
   // 16. A new help dialog on every "?".

@@ -1,7 +1,8 @@
-// The calculation's panels in their tab containers: the Mesh panel owns the
-// one solver worker and hands it to the Calculate and group panels.
+// The calculation's panels in their tab containers; the Mesh, Calculate and
+// group panels share the page's one solver worker.
 
 import type { EditorApi } from '../../editor/editor-api';
+import type { SolverWorkerClient } from '../../fe/worker-client';
 import { MeshPanel } from '../../mesh/mesh-panel';
 import type { TabId } from '../../model/types';
 import { CalculatePanel } from './calculate-panel';
@@ -22,9 +23,9 @@ export function buildCalculationPanels(
   editor: EditorApi,
   statusEl: HTMLElement,
   switchTab: (tabId: TabId) => void,
+  getWorker: () => SolverWorkerClient,
 ): CalculationPanels {
-  const mesh = new MeshPanel(containers.mesh, editor);
-  const getWorker = () => mesh.getWorker();
+  const mesh = new MeshPanel(containers.mesh, editor, getWorker);
   return {
     mesh,
     calculate: new CalculatePanel(containers.calculate, editor, statusEl, switchTab, getWorker),
