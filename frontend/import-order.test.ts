@@ -10,7 +10,7 @@ import { describe, expect, test } from 'vitest';
 const root = dirname(fileURLToPath(import.meta.url));
 
 /** Bottom first. An entry ending in "/" is a folder (its index too); the longest entry that holds a path decides. */
-export const LAYERS: readonly (readonly string[])[] = [
+const LAYERS: readonly (readonly string[])[] = [
   ['ui/', 'styles/'],
   ['model/'],
   // The mesher and the finite elements share the records that cross to the worker.
@@ -25,14 +25,14 @@ export const LAYERS: readonly (readonly string[])[] = [
   ['shell/', 'main.ts'],
 ];
 
-export interface PageImport {
+interface PageImport {
   file: string;
   line: number;
   specifier: string;
   target: string;
 }
 
-export function layerOf(path: string): number | null {
+function layerOf(path: string): number | null {
   let best: { layer: number; length: number } | null = null;
   LAYERS.forEach((entries, layer) => {
     for (const entry of entries) {
@@ -54,7 +54,7 @@ function pageFiles(dir: string): string[] {
 }
 
 /** Every relative import of the page's non-test files, with the imported path from frontend/. */
-export function pageImports(): PageImport[] {
+function pageImports(): PageImport[] {
   return pageFiles(root)
     .map((path) => relative(root, path))
     .filter((file) => !isTestCode(file))
@@ -73,7 +73,7 @@ export function pageImports(): PageImport[] {
 }
 
 /** The imports that go against the order, as "file:line imports specifier (layer a above layer b)". */
-export function upwardImports(imports: readonly PageImport[]): string[] {
+function upwardImports(imports: readonly PageImport[]): string[] {
   return imports.flatMap(({ file, line, specifier, target }) => {
     if (target.startsWith('..')) return []; // outside the page: package.json, read at build time
     const from = layerOf(file);
