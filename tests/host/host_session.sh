@@ -41,7 +41,8 @@ in_virtual_display() {
 # Runs the check (a command) until it succeeds. The check leaves what it saw
 # in $seen for the failure message.
 seen=
-# A long wait is logged, which tells where a slow run spends its time.
+# A long wait is logged on standard error (standard output carries the
+# values some waits return), which tells where a slow run spends its time.
 poll() {
   local what=$1 started=$SECONDS
   local deadline=$((started + patience))
@@ -52,7 +53,7 @@ poll() {
     ((SECONDS < deadline)) || fail "waited $patience s for $what; saw ${seen:-nothing}"
     sleep 0.1
   done
-  ((SECONDS - started < 10)) || echo "waited $((SECONDS - started)) s for $what"
+  ((SECONDS - started < 10)) || echo "waited $((SECONDS - started)) s for $what" >&2
 }
 
 pid=
