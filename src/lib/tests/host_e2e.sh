@@ -78,7 +78,7 @@ check_window() {
     import -window "$wid" "$work/shot.png" || fail "no screenshot"
     colours=$(convert "$work/shot.png" -format '%k' info:)
     ((colours >= 16)) && break
-    ((SECONDS < deadline)) || fail "the window stayed blank for $patience s ($colours colours)"
+    ((SECONDS < deadline)) || { tail -n 20 "$work"/err.* >&2; fail "the window stayed blank for $patience s ($colours colours)"; }
     sleep 0.2
   done
   [[ -n ${VANDREL_E2E_SHOT:-} ]] && cp "$work/shot.png" "$VANDREL_E2E_SHOT"
@@ -104,6 +104,8 @@ case $mode in
       ((SECONDS >= deadline)); do
       sleep 0.1
     done
+    # Another program on the port would answer in its place.
+    kill -0 "$server" 2>/dev/null || fail "the loopback server could not listen on 127.0.0.1:47811: $(cat "$work/loopback.log")"
     grep -q 'GET /ready' "$work/loopback.log" || fail "the loopback server did not start"
     start_host 1
     wait_for_probe 1
