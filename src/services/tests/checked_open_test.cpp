@@ -135,11 +135,15 @@ TEST(CheckedOpen, ASaveGrantSwappedForALinkNeverWritesItsTarget) {
 
   int writes_ok = 0, refusals = 0;
   {
+    // The flipper gives way in both states: a starved flipper that gave way
+    // only while the link stood would hold it there for whole time slices,
+    // and no write would ever meet the free name.
     Flipper flipper([&] {
       ::unlink(granted.c_str());
       ::symlink(target.c_str(), granted.c_str());
       std::this_thread::yield();
       ::unlink(granted.c_str());
+      std::this_thread::yield();
     });
     const auto start = std::chrono::steady_clock::now();
     // The window between a check and an open of one name is narrow: more rounds.
