@@ -15,6 +15,7 @@
 # awaited and what was seen last.
 title='Vandrel — 2D Heat Transfer Analysis'
 host_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$host_lib/../../src/framework/testing/private_session.sh"
 patience=90
 
 # The host's last words go with the failure.
@@ -29,7 +30,6 @@ in_virtual_display() {
   local script=$1
   shift
   if [[ -z ${E2E_INNER:-} ]]; then
-    source "$host_lib/../../src/framework/testing/private_session.sh"
     private_session
     mkdir -p "$work/models" "$work/out" "$work/probe" "$work/bin"
     E2E_INNER=1 with_virtual_display bash "$script" "$@"
@@ -79,8 +79,7 @@ wid=
 x0=0
 y0=0
 find_window() {
-  wid=$(timeout "$patience" xdotool search --sync --onlyvisible --name "^${title}\$" | head -1)
-  [[ -n $wid ]] || fail "no window titled '$title' within $patience s"
+  wid=$(shown_window "$title" "$patience") || fail "no window titled '$title' within $patience s"
   local info
   info=$(xwininfo -id "$wid")
   x0=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")

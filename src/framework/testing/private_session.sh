@@ -4,6 +4,7 @@
 # All of it goes when the script exits.
 #   private_session                          sets up $work, $HOME and the XDG folders
 #   with_virtual_display <command> [args]    runs the command on a display of its own
+#   shown_window <title> <seconds>           the id of the first shown window with that title
 private_session() {
   work=$(mktemp -d)
   at_exit 'rm -rf "$work"'
@@ -33,6 +34,19 @@ with_virtual_display() {
     sleep 0.1
   done
   DISPLAY=:$(head -1 "$reported") "$@"
+}
+
+# Each look is a search of its own: xdotool ends at once with an X error
+# (BadWindow) when a window it is reading goes away, and a starting host makes
+# and drops windows, so a failed look is tried again, not taken as the answer.
+shown_window() {
+  local title=$1 deadline=$((SECONDS + $2)) found
+  while :; do
+    found=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)
+    [[ -n $found ]] && { echo "$found"; return 0; }
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
 }
 
 exit_steps=()

@@ -10,9 +10,9 @@ title='Vandrel — 2D Heat Transfer Analysis'
 
 patience=90
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../../framework/testing/private_session.sh"
 
 if [[ $mode != inner-* ]]; then
-  source "$(dirname "$0")/../../framework/testing/private_session.sh"
   private_session
   export VANDREL_PROBE_DOWNLOADS=$work/downloads
   mkdir -p "$VANDREL_PROBE_DOWNLOADS"
@@ -60,8 +60,7 @@ wait_for_probe() {
 
 check_window() {
   local wid
-  wid=$(timeout "$patience" xdotool search --sync --onlyvisible --name "^${title}\$" | head -1)
-  [[ -n $wid ]] || fail "no window titled '$title' within $patience s"
+  wid=$(shown_window "$title" "$patience") || fail "no window titled '$title' within $patience s"
   local info
   info=$(xwininfo -id "$wid")
   local width height x y

@@ -14,9 +14,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 patience=90
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$here/../../framework/testing/private_session.sh"
 
 if [[ $mode != inner-* ]]; then
-  source "$here/../../framework/testing/private_session.sh"
   private_session
   export TMPDIR=$work/tmp
   mkdir -p "$TMPDIR" "$work/models" "$work/out" "$work/drawings" "$work/bin"
@@ -71,8 +71,7 @@ dialog_settles() {
 # it is drawn, and runs the xdotool arguments that follow.
 dialog=
 answer_dialog() {
-  dialog=$(timeout "$patience" xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
-  [[ -n $dialog ]] || fail "no dialog titled '$1' within $patience s"
+  dialog=$(shown_window "$1" "$patience") || fail "no dialog titled '$1' within $patience s"
   shift
   dialog_settles
   xdotool windowfocus --sync "$dialog"
