@@ -295,6 +295,12 @@ JSON
   ' "$o/imported.vandra.json" || fail "the project holds other regions than the drawing's two"
 }
 
+unicode_letter() {
+  xdotool key ctrl+shift+u
+  xdotool type --delay 20 "$1"
+  xdotool key space
+}
+
 scenario_sheets() {
   node "$here/ui_fixtures.mjs" "$work/models"
   local m=$work/models o=$work/out
@@ -312,17 +318,15 @@ JSON
   next_prompt 'Enter text:'
   shot prompt
   xdotool windowfocus --sync "$wid" key ctrl+a
-  # xdotool types a letter outside the keymap by remapping a spare key for a
-  # moment; one letter per call, each once the prompt shows it, so the window
-  # has read each mapping before the next one replaces it (typed in one go, a
-  # busy machine drops one). The prompt holds the page, and the caret does not
-  # blink here, so the picture changes only with the text.
-  local letter
-  for letter in Ł ó d ź ' note'; do
-    shot typed
-    xdotool type --delay 20 "$letter"
-    poll "the prompt to show '$letter'" picture_changed typed
-  done
+  # The Polish letters go in through GTK's own Unicode entry (Ctrl+Shift+U,
+  # the code, space), so every key is on the keymap: for a letter outside it
+  # xdotool binds a spare key for a moment, and a busy window that reads the
+  # binding only after it is undone drops the letter.
+  unicode_letter 141
+  unicode_letter f3
+  xdotool type --delay 20 d
+  unicode_letter 17a
+  xdotool type --delay 20 ' note'
   xdotool key Return
   wait_for_probe "document.getElementById('ann-text')?.value" '"Łódź note"'
 
