@@ -121,13 +121,6 @@ wait_for_page() {
   poll "a drawn page in the window" page_drawn "$1"
 }
 
-# The window's picture differs from the shot named $1.
-picture_changed() {
-  shot "$1-now"
-  seen="$(compare -metric AE "$work/$1.png" "$work/$1-now.png" null: 2>&1) pixels changed"
-  [[ ${seen%% *} =~ ^[0-9]+$ ]] && ((${seen%% *} > 0))
-}
-
 # A drop-down list of the window (a <select>'s popup) is shown.
 popup_shown() {
   local window
