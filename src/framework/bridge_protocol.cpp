@@ -208,13 +208,17 @@ std::string bridge_script(std::string_view invoke_key, std::string_view handler_
       reject('invalid args `args` for command `' + message.command + '`: text holds a lone UTF-16 surrogate');
       return;
     }
-    post(wire).then((answer) => {
+    // The host's answer is the reply's error text; a reply with a value is
+    // WebKit's own, for a call the host dropped.
+    post(wire).then(() => reject('the host dropped the call'), (e) => {
+      const answer = text(e);
       let result;
-      try { result = parse(answer); } catch (e) { reject(text(e)); return; }
-      if (!result.ok) reject(result.error);
+      try { result = parse(answer); } catch { reject(answer); return; }
+      if (!result || typeof result !== 'object') reject(answer);
+      else if (!result.ok) reject(result.error);
       else if (typeof result.bytes === 'string') resolve(toBytes(result.bytes));
       else resolve(result.value);
-    }, (e) => reject(text(e)));
+    });
   });
   const isExport = (a) => a instanceof HTMLAnchorElement && a.hasAttribute('download') && /^(blob|data):/.test(a.href);
   const saveExport = (a) => {

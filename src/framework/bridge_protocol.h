@@ -3,7 +3,8 @@
 //   {"key": "...", "command": "...", "body": "<base64>", "headers": {...}}
 // and receives one JSON text: {"ok": true, "value": ...} or {"ok": false, "error": "..."};
 // a binary answer (json::binary, a file's bytes) comes as {"ok": true, "bytes": "<base64>"}
-// and reaches the page as a Uint8Array.
+// and reaches the page as a Uint8Array. The answer text travels as the
+// message reply's error text (see web_window.cpp).
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <iostream>
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace vandrel {
@@ -23,13 +25,22 @@ bool stays_in_app(const char* uri) {
 
 std::atomic<std::size_t> held_replies{0};
 
-struct PendingAnswer {
-  PendingAnswer(WebKitScriptMessageReply* r, JSCContext* c, std::string t) : reply(r), context(c), text(std::move(t)) {
-    ++held_replies;
+// One page request's reply, held until its answer is sent. The last
+// reference always goes on the main thread: an unanswered reply that WebKit
+// destroys answers the page itself, which it may only do there.
+struct HeldReply {
+  explicit HeldReply(WebKitScriptMessageReply* r) : reply(webkit_script_message_reply_ref(r)) { ++held_replies; }
+  ~HeldReply() {
+    webkit_script_message_reply_unref(reply);
+    --held_replies;
   }
-  ~PendingAnswer() { --held_replies; }
+  HeldReply(const HeldReply&) = delete;
+  HeldReply& operator=(const HeldReply&) = delete;
   WebKitScriptMessageReply* reply;
-  JSCContext* context;
+};
+
+struct PendingAnswer {
+  std::shared_ptr<HeldReply> held;
   std::string text;
 };
 
@@ -38,14 +49,16 @@ RateLimitedLog& dropped_log() {
   return log;
 }
 
+// The answer goes back as the reply's error text, which the bridge script
+// reads from the rejection. A reply value would have to be made in the
+// message's JavaScript context, and WebKit reads it in its own shared
+// context, which it drops after ten idle seconds and makes anew: an answer
+// that comes later (a dialog left open, a long solve) then crosses two
+// contexts, which corrupts JavaScriptCore's strings and crashes the host
+// when the old context goes. Text crosses no context.
 gboolean send_answer(gpointer data) {
-  auto* pending = static_cast<PendingAnswer*>(data);
-  JSCValue* value = jsc_value_new_string(pending->context, pending->text.c_str());
-  webkit_script_message_reply_return_value(pending->reply, value);
-  g_object_unref(value);
-  webkit_script_message_reply_unref(pending->reply);
-  g_object_unref(pending->context);
-  delete pending;
+  std::unique_ptr<PendingAnswer> pending(static_cast<PendingAnswer*>(data));
+  webkit_script_message_reply_return_error_message(pending->held->reply, pending->text.c_str());
   return G_SOURCE_REMOVE;
 }
 }  // namespace
@@ -178,25 +191,17 @@ gboolean WebWindow::on_policy(WebKitWebView*, WebKitPolicyDecision* decision, We
 gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                gpointer self) {
   auto* window = static_cast<WebWindow*>(self);
-  // shared_ptr so that an answer never given still releases the reply.
-  auto holder = std::shared_ptr<PendingAnswer>(
-      new PendingAnswer{webkit_script_message_reply_ref(reply),
-                        JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))), {}},
-      [](PendingAnswer* p) {
-        webkit_script_message_reply_unref(p->reply);
-        g_object_unref(p->context);
-        delete p;
-      });
+  // Shared, so that a reply never answered is still released.
+  auto held = std::make_shared<HeldReply>(reply);
   if (!jsc_value_is_string(value) || !window->events_.message) {
     dropped_log().note("vandrel: dropped a page request that is not a bridge message");
     return TRUE;
   }
   g_autofree char* text = jsc_value_to_string(value);
-  window->events_.message(*window, text, [holder](std::string answer) mutable {
-    auto* taken = new PendingAnswer{webkit_script_message_reply_ref(holder->reply),
-                                    JSC_CONTEXT(g_object_ref(holder->context)), std::move(answer)};
-    holder.reset();
-    g_main_context_invoke(nullptr, send_answer, taken);
+  // Called once, from any thread; the reply travels on to the main thread.
+  window->events_.message(*window, text, [held](std::string answer) mutable {
+    if (!held) return;
+    g_main_context_invoke(nullptr, send_answer, new PendingAnswer{std::move(held), std::move(answer)});
   });
   return TRUE;
 }

@@ -156,6 +156,16 @@ TEST(BridgeAnswer, EncodesValueOrErrorAndSurvivesInvalidUtf8) {
   EXPECT_EQ(answer["value"], "bad \xEF\xBF\xBD byte");
 }
 
+// The answer reaches WebKit as a C string, so no byte of it may be NUL.
+TEST(BridgeAnswer, HoldsNoNulByteAndKeepsOneInTheValue) {
+  const std::string with_nul("a\0b", 3);
+  for (const Answer& answer : {Answer{true, with_nul, {}}, Answer{true, json::binary({0, 0, 1}), {}},
+                               Answer{false, nullptr, with_nul}}) {
+    EXPECT_EQ(encode_bridge_answer(answer).find('\0'), std::string::npos);
+  }
+  EXPECT_EQ(json::parse(encode_bridge_answer({true, with_nul, {}}))["value"], with_nul);
+}
+
 TEST(BridgeScript, HoldsTheKeyOnlyInsideItsClosure) {
   const std::string script = bridge_script(kKey, "vandrel");
   EXPECT_NE(script.find(std::string("const key = \"") + kKey + "\""), std::string::npos);

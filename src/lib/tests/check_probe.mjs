@@ -36,6 +36,8 @@ const expected = [
   ['3 MiB raw body', first.bigRaw, true],
   ['wrong key dropped: no value comes back', first.wrongKey, 'no value'],
   ['a flood of dropped messages leaves only the counting call held', first.heldAfterFlood, 1],
+  ['answers after the page\'s script context went idle', first.lateAnswers,
+    { first: { ms: 11000, text: 'grüße' }, wrong: 0 }],
   ['a lone surrogate is refused, not left unanswered', first.loneSurrogate,
     { error: 'invalid args `args` for command `probe_echo`: text holds a lone UTF-16 surrogate' }],
   ['paired surrogates and an escaped backslash pass', first.pairedSurrogates,

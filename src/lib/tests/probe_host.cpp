@@ -35,7 +35,7 @@ bool probe_commands(const vandrel::Request& request, vandrel::Reply reply) {
   }
   if (request.command == "probe_sleep") {
     std::this_thread::sleep_for(std::chrono::milliseconds(request.args.value("ms", 0)));
-    reply.resolve(nullptr);
+    reply.resolve(request.args);
     return true;
   }
   return false;

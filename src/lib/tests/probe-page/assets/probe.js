@@ -119,6 +119,16 @@ await check('heldAfterFlood', async () => {
   await Promise.all(flood);
   return host.invoke('probe_held');
 });
+// Answers given after WebKit has dropped the page's idle script context (ten
+// quiet seconds): one call that sleeps past it, and the calls queued behind
+// it on the same command thread.
+await check('lateAnswers', async () => {
+  const sleeper = host.invoke('probe_sleep', { ms: 11000, text: 'grüße' });
+  const queued = Array.from({ length: 200 }, (_, i) => host.invoke('probe_echo', { text: `late ${i}` }));
+  const answers = await Promise.all([sleeper, ...queued]);
+  const wrong = answers.slice(1).filter((answer, i) => answer.args.text !== `late ${i}`).length;
+  return { first: answers[0], wrong };
+});
 await check('loneSurrogate', () => within(settle(host.invoke('probe_echo', { path: `/home/${String.fromCharCode(0xd800)}` })), 3000));
 await check('pairedSurrogates', () => settle(host.invoke('probe_echo', { text: 'a\u{1F600}b \\ud800' })));
 // The window must keep painting while a host command runs.
