@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 
 extern char** environ;
 
@@ -20,6 +21,14 @@ using Clock = std::chrono::steady_clock;
 
 // How often the child is checked for its end between reads.
 constexpr long kPollMs = 20;
+
+// How long the streams are still read once the child has ended. What the
+// child wrote is already in the pipes, and the rest of its group is killed at
+// its end, so the streams normally close within milliseconds; this only has
+// to cover a loaded machine finishing those kills. A helper that left the
+// group (setsid) cannot be reached and may hold the streams for ever, and the
+// caller's thread must not wait on it much beyond the child's own run.
+constexpr std::chrono::milliseconds kStreamGrace{500};
 
 std::string describe(std::chrono::milliseconds timeout) {
   const auto ms = timeout.count();
@@ -126,28 +135,30 @@ ChildOutcome run_child(const std::vector<std::string>& argv, const std::filesyst
   std::string standard_error;
   std::size_t standard_error_bytes = 0;
   std::array<char, 65536> buffer;
-  bool ended = false;
-  bool group_killed = false;
+  const auto stop = [pid] {
+    ::kill(-pid, SIGKILL);
+    reap(pid);
+  };
+  std::optional<Clock::time_point> streams_deadline;  // set when the child has ended
   for (;;) {
-    if (!ended && has_ended(pid)) {
-      ended = true;
-      // Helpers it left behind would hold the streams open; they are of no use.
+    if (!streams_deadline && has_ended(pid)) {
+      // Helpers it left in its group would hold the streams open; they are of no use.
       ::kill(-pid, SIGKILL);
-      group_killed = true;
+      streams_deadline = Clock::now() + kStreamGrace;
     }
-    std::array<pollfd, 2> fds{pollfd{out.read.get(), POLLIN, 0}, pollfd{err.read.get(), POLLIN, 0}};
     const bool streams_open = out.read.get() >= 0 || err.read.get() >= 0;
-    if (ended && !streams_open) break;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) {
-      if (!group_killed) ::kill(-pid, SIGKILL);
-      reap(pid);
+    const auto now = Clock::now();
+    if (streams_deadline && (!streams_open || now >= *streams_deadline)) break;
+    if (!streams_deadline && now >= deadline) {
+      stop();
       throw ChildTimeout("timed out after " + describe(timeout));
     }
-    if (::poll(fds.data(), fds.size(), static_cast<int>(std::min<long>(left, kPollMs))) < 0 && errno != EINTR) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(streams_deadline.value_or(deadline) - now).count();
+    std::array<pollfd, 2> fds{pollfd{out.read.get(), POLLIN, 0}, pollfd{err.read.get(), POLLIN, 0}};
+    if (::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long>(left, 1, kPollMs))) < 0 && errno != EINTR) {
       const int e = errno;
-      if (!group_killed) ::kill(-pid, SIGKILL);
-      reap(pid);
+      stop();
       throw std::system_error(e, std::generic_category(), "poll");
     }
     for (size_t i = 0; i < fds.size(); ++i) {

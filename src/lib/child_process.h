@@ -35,7 +35,10 @@ class ChildTimeout : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// `argv[0]` is looked up on the executable search path. Throws SpawnError,
+// `argv[0]` is looked up on the executable search path. Once the program has
+// ended, what is left of its process group is killed and its streams are read
+// for at most a short grace more: a helper that left the group can hold them
+// open, and the outcome is the program's own. Throws SpawnError,
 // ChildTimeout, or std::system_error when waiting for the program fails.
 ChildOutcome run_child(const std::vector<std::string>& argv, const std::filesystem::path& working_directory,
                        std::chrono::milliseconds timeout);

@@ -3,9 +3,11 @@
 #include "lib/dwg_conversion.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +51,10 @@ class DwgConversion : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Helpers that left the converter's session are out of the runner's reach.
+    std::ifstream helpers(root_ / "helpers");
+    for (pid_t pid; helpers >> pid;)
+      if (pid > 0) ::kill(pid, SIGKILL);
     EXPECT_TRUE(listing(root_ / "tmp").empty()) << "a temporary folder was left behind";
     setenv("PATH", saved_path_.c_str(), 1);
     if (saved_tmpdir_) {
@@ -85,6 +91,13 @@ class DwgConversion : public ::testing::Test {
 // The DXF it writes holds the drawing's bytes, so a test sees which file was converted.
 const char* kGoodConverter = "{ printf '0\\nSECTION\\n'; cat \"$1\"; } > \"${1%.*}.dxf\"";
 
+// A helper in a session of its own, out of reach of the runner's group kill,
+// that holds both output streams open for minutes. It records its process id
+// in <root>/helpers, for the test to end it, before the converter goes on.
+const char* kHelperInNewSession =
+    "setsid sh -c 'echo $$ >>\"$0\"; exec sleep 300' \"${0%/*}/../helpers\" </dev/null & "
+    "until [ -s \"${0%/*}/../helpers\" ]; do sleep 0.05; done; ";
+
 struct ConverterCase {
   const char* name;
   std::string body;
@@ -115,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Far more than a pipe holds, on both streams, before the output is written.
         ConverterCase{"LoudConverterIsDrained",
                       std::string("head -c 3000000 /dev/zero; head -c 3000000 /dev/zero >&2; ") + kGoodConverter,
-                      "ok:0\nSECTION\nDWG-BYTES"}),
+                      "ok:0\nSECTION\nDWG-BYTES"},
+        ConverterCase{"HelperLeftInANewSession", std::string(kHelperInNewSession) + kGoodConverter,
+                      "ok:0\nSECTION\nDWG-BYTES"},
+        ConverterCase{"FailureBesideAHelperLeftInANewSession",
+                      std::string(kHelperInNewSession) + "echo 'not a DWG file' >&2; exit 3",
+                      "error:dwg2dxf failed: not a DWG file\n"}),
     [](const ::testing::TestParamInfo<ConverterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DwgConversion, AFloodOnStandardErrorGivesABoundedErrorThatKeepsItsEnd) {
