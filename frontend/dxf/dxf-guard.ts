@@ -3,13 +3,17 @@
 // sections, tables and entity types are never reached, and several of them loop for ever on
 // truncated input. In what is handed on, the inputs that make the parser hang, exhaust memory or
 // lose data are mended or dropped:
-// - an LWPOLYLINE's vertex count (code 90) makes it push one empty vertex per missing vertex, so a
-//   count of 2·10⁹ runs out of memory: the count is clamped to the vertices present;
-// - an LWPOLYLINE vertex x (code 10) not followed by its y (code 20) sends the vertex reader back
-//   onto that x for ever: such an entity is dropped, and counted;
-// - a vertex identifier (code 91) or a z (code 30) among an LWPOLYLINE's vertices ends the vertex
-//   reader early, and it starts again at the next x, so only the last vertex is kept: both are
-//   removed (the import reads x and y only);
+// - an LWPOLYLINE's vertex reader starts at the first x (code 10) and reads as many vertices as
+//   the count (code 90) read before it says: a count that is missing, not a number or below 1
+//   throws, which loses the whole file; one too low hands the vertices after it to a fresh reader
+//   whose vertices replace the first one's, and one too high pushes an empty vertex per missing
+//   vertex (2·10⁹ runs out of memory). The count is written from the x's present, ahead of them;
+// - a group among the vertices that the vertex reader does not know (an identifier 91, a width 43)
+//   ends it early, and the next x starts a fresh reader as above: the x's and y's are handed on in
+//   one run, and the entity's other groups from the first x on follow it (the import reads x and
+//   y only);
+// - an LWPOLYLINE vertex x not followed by its y sends the vertex reader back onto that x for
+//   ever when a group it does not know comes next: such an entity is dropped, and counted;
 // - a POLYLINE whose VERTEX run is not closed by SEQEND makes it loop for ever: SEQEND is supplied.
 //
 // Groups are addressed by their index in the line list (group g is lines 2g and 2g + 1), so a
@@ -24,7 +28,6 @@ export interface GuardedDxf {
 }
 
 const HANDED_ON = new Set(['LINE', 'LWPOLYLINE', 'POLYLINE', 'CIRCLE', 'ARC']);
-const LWPOLYLINE_VERTEX_EXTRAS = new Set([30, 91]);
 
 /** Pairs of lines as the parser reads them: the code (an integer, NaN when none), then the value. */
 class GroupStream {
@@ -65,23 +68,23 @@ class GroupStream {
 
 /** One LWPOLYLINE (groups start … end − 1) as handed on, or false when a vertex lacks its y. */
 function appendLwpolyline(stream: GroupStream, start: number, end: number, out: string[]): boolean {
-  const kept: number[] = [];
-  let inVertices = false;
-  for (let g = start; g < end; g++) {
+  const ahead: number[] = [];
+  const vertices: number[] = [];
+  const behind: number[] = [];
+  for (let g = start + 1; g < end; g++) {
     const code = stream.code(g);
-    inVertices ||= code === 10;
-    if (!(inVertices && LWPOLYLINE_VERTEX_EXTRAS.has(code))) kept.push(g);
+    if (code === 90) continue;
+    if (code === 10 || (vertices.length > 0 && code === 20)) vertices.push(g);
+    else (vertices.length > 0 ? behind : ahead).push(g);
   }
   let present = 0;
-  for (let k = 0; k < kept.length; k++) {
-    if (stream.code(kept[k]) !== 10) continue;
-    if (k + 1 >= kept.length || stream.code(kept[k + 1]) !== 20) return false;
+  for (let k = 0; k < vertices.length; k++) {
+    if (stream.code(vertices[k]) !== 10) continue;
+    if (k + 1 >= vertices.length || stream.code(vertices[k + 1]) !== 20) return false;
     present++;
   }
-  for (const g of kept) {
-    const clamped = stream.code(g) === 90 && present > 0 && parseInt(stream.value(g), 10) > present;
-    out.push(stream.lines[2 * g], clamped ? String(present) : stream.lines[2 * g + 1]);
-  }
+  out.push('0', 'LWPOLYLINE', '90', String(present));
+  for (const run of [ahead, vertices, behind]) for (const g of run) out.push(stream.lines[2 * g], stream.lines[2 * g + 1]);
   return true;
 }
 

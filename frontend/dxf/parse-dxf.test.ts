@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { parseDxf } from './parse-dxf';
-import { arc, circle, dxfText, line, lwpolyline, polyline, square } from './testing/dxf-text';
+import { arc, circle, dxfText, line, lwpolyline, polyline, square, type Groups } from './testing/dxf-text';
 
 describe('regions and lines from entities', () => {
   it('turns a closed square into one concrete region on the given layer', () => {
@@ -102,6 +102,26 @@ describe('what is skipped', () => {
     expect(skipped).toEqual({ LWPOLYLINE: 2, CIRCLE: 2, ARC: 1, LINE: 2 });
   });
 
+  it('reads the rest of the drawing whatever its polylines\' vertex counts, counting a polyline it cannot read', () => {
+    const withCount = (groups: Groups, count: string | number | null): Groups =>
+      groups.flatMap((group) => (group[0] !== 90 ? [group] : count === null ? [] : [[90, count] as const]));
+    const { regions, lines, skipped } = parseDxf(
+      dxfText(
+        withCount(lwpolyline([[7, 7]], true), null), // one vertex
+        withCount(lwpolyline([[0, 0], [10, 0]], false), 'x'),
+        [[0, 'LWPOLYLINE'], [90, -1], [70, 1], [10, 0], [10, 1], [20, 0]], // an x without its y
+        [[0, 'LWPOLYLINE'], [90, 0], [70, 1]], // no vertices
+        withCount(square(10, 20), 'NaN'),
+        line(0, 0, 1, 1),
+        circle(0, 0, 1),
+      ),
+    );
+    expect(regions.map((r) => r.vertices.length)).toEqual([4, 32]);
+    expect(regions[0].vertices).toEqual([{ x: 20, y: 0 }, { x: 30, y: 0 }, { x: 30, y: 10 }, { x: 20, y: 10 }]);
+    expect(lines).toEqual([{ x1: 0, y1: 0, x2: 10, y2: 0 }, { x1: 0, y1: 0, x2: 1, y2: 1 }]);
+    expect(skipped).toEqual({ LWPOLYLINE: 3 });
+  });
+
   it('reads a drawing without an ENTITIES section as empty', () => {
     expect(parseDxf('0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n0\nEOF')).toEqual({ regions: [], lines: [], skipped: {} });
   });
@@ -112,7 +132,6 @@ describe('refusals', () => {
     ['', 'Not a readable DXF file: the file is empty'],
     ['<?xml version="1.0"?>\n<THERM-XML/>', 'Not a readable DXF file: no DXF section or end of file found'],
     [dxfText(square()).replace(/\n0\nENDSEC\n0\nEOF$/, ''), /^Not a readable DXF file: Unexpected end of input/],
-    [dxfText([[0, 'LWPOLYLINE'], [70, 1], [10, 0], [20, 0]]), 'Not a readable DXF file: n must be greater than 0 verticies'],
   ])('refuses %j', (text, message) => {
     expect(() => parseDxf(text)).toThrow(message);
   });

@@ -41,3 +41,45 @@ export function mutations(text: string, count: number, seed: number): string[] {
   }
   return texts;
 }
+
+const COUNT_DAMAGE = ['', 'x', 'NaN', '1e999', '0', '-1', '1', '2', '2000000000', '2.5'];
+
+/**
+ * `count` copies of a DXF text in which each LWPOLYLINE vertex count (code 90) is kept, lost,
+ * given another value or moved behind the entity's other groups: nothing but the counts changes,
+ * so every copy holds the same drawing.
+ */
+export function vertexCountMutations(text: string, count: number, seed: number): string[] {
+  const random = seededIntegers(seed);
+  const lines = text.split('\n');
+  const texts: string[] = [];
+  for (let n = 0; n < count; n++) {
+    const out: string[] = [];
+    let moved: string[] = [];
+    for (let k = 0; k + 1 < lines.length; k += 2) {
+      const [code, value] = [lines[k], lines[k + 1]];
+      if (code === '0') {
+        out.push(...moved);
+        moved = [];
+      }
+      if (code !== '90') {
+        out.push(code, value);
+        continue;
+      }
+      switch (random(4)) {
+        case 0:
+          out.push(code, value);
+          break;
+        case 1:
+          break;
+        case 2:
+          out.push(code, random(2) === 0 ? COUNT_DAMAGE[random(COUNT_DAMAGE.length)] : String(random(10) - 2));
+          break;
+        default:
+          moved = [code, value];
+      }
+    }
+    texts.push(out.join('\n'));
+  }
+  return texts;
+}
