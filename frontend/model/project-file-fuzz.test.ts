@@ -1,13 +1,13 @@
 // Seeded damage to good project documents: the reader answers every one with a project or an
-// "Invalid project file: …" error, and whatever it accepts is written, read and written again to
-// the same text.
+// "Invalid project file: …" error, whatever it accepts holds numbers where the model has numbers,
+// and it is written, read and written again to the same text.
 import { describe, expect, it } from 'vitest';
 import { createDefaultProject } from './defaults';
 import { readProjectFile } from './project-file-reader';
 import { formatProjectFile, writeProjectFile } from './project-file-writer';
 import { readGroupResults, readResults } from './results-file';
 import { seededIntegers } from './testing/seeded-random';
-import type { Project, Results } from './types';
+import type { Project, PsiComponent, Results } from './types';
 
 function nested(depth: number): unknown {
   let value: unknown = 1;
@@ -19,6 +19,8 @@ const JUNK: unknown[] = [
   null, true, false, 0, -0, -1, 0.5, 1e21, 1e-7, Infinity, -Infinity, NaN, '', 'x', '3', 'constructor', '__proto__',
   'toString', [], {}, [1, 2], [[0, 0]], { toString: 1 }, { x: 'a', y: 1 }, JSON.parse('{"__proto__": {"polluted": 1}}'),
   nested(70), nested(3000),
+  // Where a number belongs: numeric and number-like texts, and lists of one number.
+  '12.5', '-0', ' 7 ', '1e400', 'NaN', 'Infinity', '0x10', [3], ['3'],
 ];
 
 function solvedResults(): Results {
@@ -85,19 +87,52 @@ function damaged(random: (limit: number) => number): unknown {
   return doc;
 }
 
-/** The saved text of a parsed document, or the error the reader threw. */
-function saved(parsed: unknown): string {
+/** The read project and its saved text; throws what the reader threw. */
+function saved(parsed: unknown): { project: Project; text: string } {
   const project = readProjectFile(parsed);
-  return formatProjectFile(writeProjectFile(project, readResults(parsed), readGroupResults(parsed)));
+  return { project, text: formatProjectFile(writeProjectFile(project, readResults(parsed), readGroupResults(parsed))) };
+}
+
+/**
+ * The numeric fields of a project that hold something else. Null (a number that was not finite,
+ * as saved) and absence are the reader's to keep; a text or a list would reach the editor, the
+ * mesh and the calculation.
+ */
+function notNumbers(project: Project): string[] {
+  const at = (what: string, record: object, keys: string[]) =>
+    keys.map((key): [string, unknown] => [`${what} ${key}`, (record as Record<string, unknown>)[key]]);
+  const psi = (what: string, list: readonly PsiComponent[]) => list.flatMap((c, i) => at(`${what} ${i}`, c, ['uValue', 'length']));
+  const fields = [
+    ...at('grid', project.grid, ['size', 'snapTolerance']),
+    ...at('mesh', project.meshSettings, ['refinementLevel', 'minAngle', 'maxArea']),
+    ...at('solver', project.solverSettings, ['maxIterations', 'convergenceTolerance']),
+    ...at('display', project.resultsDisplay, ['minTemp', 'maxTemp', 'isothermCount', 'decimalPlaces']),
+    ...project.regions.flatMap((r, i) => r.vertices.flatMap((v, j) => at(`region ${i} vertex ${j}`, v, ['x', 'y']))),
+    ...project.materials.flatMap((m, i) => at(`material ${i}`, m, ['conductivity', 'emissivity'])),
+    ...project.boundaryConditions.flatMap((bc, i) => [
+      ...at(`condition ${i}`, bc, ['temperature', 'filmCoefficient', 'emissivity']),
+      ...bc.edges.flatMap((e, j) => at(`condition ${i} edge ${j}`, e, ['edgeIndex'])),
+    ]),
+    ...psi('psi', project.psiComponents),
+    ...project.groups.flatMap((g, i) => [...at(`group ${i} origin`, g.origin, ['x', 'y']), ...psi(`group ${i} psi`, g.psiComponents ?? [])]),
+    ...project.sheets.flatMap((s, i) => [
+      ...s.viewports.flatMap((v, j) => [
+        ...at(`sheet ${i} viewport ${j}`, v, ['x', 'y', 'width', 'height', 'modelScale']),
+        ...at(`sheet ${i} viewport ${j} centre`, v.modelCenter, ['x', 'y']),
+      ]),
+      ...s.annotations.flatMap((a, j) => at(`sheet ${i} annotation ${j}`, a, ['x', 'y'])),
+    ]),
+  ];
+  return fields.filter(([, value]) => value !== null && value !== undefined && typeof value !== 'number').map(([where]) => where);
 }
 
 describe('damaged project documents', () => {
-  it('answer with a project or an invalid-file error, and what is accepted saves stably', () => {
+  it('answer with a project or an invalid-file error; what is accepted holds numbers as numbers and saves stably', () => {
     const random = seededIntegers(20261215);
     let accepted = 0;
     for (let n = 0; n < 3000; n++) {
       const doc = damaged(random);
-      let first: string;
+      let first: { project: Project; text: string };
       try {
         first = saved(doc);
       } catch (error) {
@@ -106,8 +141,9 @@ describe('damaged project documents', () => {
         continue;
       }
       accepted++;
-      const second = saved(JSON.parse(first));
-      if (second !== first) expect(second, `document ${n}: ${JSON.stringify(doc).slice(0, 400)}`).toBe(first);
+      expect(notNumbers(first.project), `document ${n}`).toEqual([]);
+      const second = saved(JSON.parse(first.text)).text;
+      if (second !== first.text) expect(second, `document ${n}: ${JSON.stringify(doc).slice(0, 400)}`).toBe(first.text);
     }
     expect(accepted).toBeGreaterThan(1500);
     expect(({} as Record<string, unknown>).polluted).toBeUndefined();

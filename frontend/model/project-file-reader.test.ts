@@ -214,6 +214,13 @@ describe('fill rules', () => {
     ['resultsDisplay', 'decimalPlaces', 0, 2],
     ['resultsDisplay', 'decimalPlaces', 101, 2],
     ['resultsDisplay', 'decimalPlaces', null, 2],
+    // A setting of another type falls back as well: no setting is taken from a text.
+    ['grid', 'size', '2', 5],
+    ['grid', 'snapTolerance', true, 1],
+    ['solverSettings', 'convergenceTolerance', '1e-6', 1e-10],
+    ['resultsDisplay', 'minTemp', '-5', 0],
+    ['resultsDisplay', 'maxTemp', [30], 100],
+    ['resultsDisplay', 'maxTemp', null, null],
   ] as const)('%s.%s = %s reads as %s', (group, key, value, expected) => {
     const project = read(`{"${group}": {"${key}": ${JSON.stringify(value) ?? 'null'}}}`);
     expect((project[group] as unknown as Record<string, unknown>)[key]).toBe(expected);
@@ -257,6 +264,51 @@ describe('fill rules', () => {
     expect(project.sheets[1]).toEqual({ id: 'sheet_2', name: 'B', viewports: [], annotations: [], titleBlock: null });
     expect(() => model.writeProjectFile(project)).not.toThrow();
     expect([model.newSheetId(), model.newAnnotationId(), model.newViewportId()]).toEqual(['sheet_3', 'ann_5', 'vp_1']);
+  });
+});
+
+// Every number of the model the reader takes from a file, with `$` for its value. A number of
+// another type would be carried into the editor, the mesh and the calculation (a pasted copy of a
+// region at x "0" lands at "020"), so the file is refused with the field named; a numeric text is
+// no exception. Null, the saved form of a number that was not finite, reads as before.
+describe('a number of another type refuses the file, naming the field', () => {
+  const fields = [
+    ['a vertex x', '{"regions": [{"id": "r1", "polygon": [[0, 0], [$, 0], [0, 10]]}]}', 'region 1 polygon: entry 2 x'],
+    ['a vertex y', '{"regions": [{"id": "r1", "polygon": []}, {"id": "r2", "polygon": [[0, $]]}]}', 'region 2 polygon: entry 1 y'],
+    ['a conductivity', '{"materials": [{"id": "foam", "conductivity": $, "emissivity": 0.9}]}', '"materials" entry 1 conductivity'],
+    ['an emissivity', '{"materials": [{"id": "foam", "conductivity": 0.03, "emissivity": $}]}', '"materials" entry 1 emissivity'],
+    ['an older-form conductivity', '{"materials": {"pvc": {"conductivity": $, "emissivity": 0.9}}}', 'material "pvc" conductivity'],
+    ['an older-form emissivity', '{"materials": {"pvc": {"conductivity": 0.17, "emissivity": $}}}', 'material "pvc" emissivity'],
+    ['a temperature', '{"boundaryConditions": [{"edges": [], "temperature": $, "h": 8}]}', '"boundaryConditions" entry 1 temperature'],
+    ['a film coefficient', '{"boundaryConditions": [{"edges": []}, {"edges": [], "temperature": 0, "h": $}]}', '"boundaryConditions" entry 2 h'],
+    ['a condition emissivity', '{"boundaryConditions": [{"edges": [], "emissivity": $}]}', '"boundaryConditions" entry 1 emissivity'],
+    ['an edge index', '{"boundaryConditions": [{"edges": [["r1", 0], ["r1", $]]}]}', 'boundary condition 1 edges: entry 2 edge index'],
+    ['a ψ U-value', '{"psiComponents": [{"id": "psi-1", "uValue": $, "length": 1000}]}', '"psiComponents" entry 1 uValue'],
+    ['a ψ length', '{"psiComponents": [{"id": "psi-1", "uValue": 0.3, "length": $}]}', '"psiComponents" entry 1 length'],
+    ['a group ψ length', '{"groups": [{"id": "grp-1", "regionIds": [], "bcIds": [], "psiComponents": [{"uValue": 0.3, "length": $}]}]}',
+      'group 1 psiComponents entry 1 length'],
+    ['a group origin x', '{"groups": [{"id": "grp-1", "regionIds": [], "bcIds": [], "origin": {"x": $, "y": 0}}]}', 'group 1 origin x'],
+    ['a group origin y', '{"groups": [{"id": "grp-1", "regionIds": [], "bcIds": [], "origin": {"x": 0, "y": $}}]}', 'group 1 origin y'],
+  ] as const;
+  const withValue = (json: string, value: unknown) => read(json.replace('$', JSON.stringify(value)));
+
+  describe.each(fields)('%s', (_, json, what) => {
+    test.each([
+      ['12.5', 'the text "12.5"'],
+      ['abc', 'the text "abc"'],
+      ['NaN', 'the text "NaN"'],
+      ['a text far too long to be quoted in the message', 'the text "a text far too long to be quoted…"'],
+      [true, 'true'],
+      [[1], 'a list'],
+      [{ value: 1 }, 'an object'],
+    ])('%j', (value, found) => {
+      expect(() => withValue(json, value)).toThrow(new Error(`Invalid project file: ${what} must be a number, not ${found}`));
+    });
+
+    test('a number and null read', () => {
+      expect(JSON.stringify(withValue(json, 12.5))).toContain('12.5');
+      expect(() => withValue(json, null)).not.toThrow();
+    });
   });
 });
 

@@ -19,11 +19,20 @@ import type {
   ViewSettings,
 } from './types';
 
+/** A number, or null: the saved form of one that was not finite. */
+const isNumberOrNull = (v: unknown): boolean => v === null || typeof v === 'number';
+
 /**
  * Ranges the settings panels allow. Values outside them would drive loops or number formatting
- * (isotherm levels, decimals, mesher limits, solver iterations), so they fall back to the default.
+ * (isotherm levels, decimals, mesher limits, solver iterations), so they fall back to the default,
+ * as does a setting of another type: no setting is taken from a text.
  */
 const accepts = {
+  size: isNumberOrNull,
+  snapTolerance: isNumberOrNull,
+  convergenceTolerance: isNumberOrNull,
+  minTemp: isNumberOrNull,
+  maxTemp: isNumberOrNull,
   // The levels of the mesh panel's table; anything else would not name an edge length.
   refinementLevel: (v: unknown) => Number.isInteger(v) && (v as number) >= 1 && (v as number) <= 5,
   minAngle: (v: unknown) => isFiniteNumber(v) && v >= 0 && v <= 34,
@@ -89,6 +98,23 @@ function entriesOf(value: unknown, what: string): JsonObject[] {
   return value.map((entry, i) => (isObject(entry) ? entry : fail(`${what} entry ${i + 1} is not an object`)));
 }
 
+/** How an error names a value that is not a number. */
+function describeValue(value: unknown): string {
+  if (typeof value === 'string') return `the text ${JSON.stringify(value.length > 32 ? `${value.slice(0, 32)}…` : value)}`;
+  if (Array.isArray(value)) return 'a list';
+  return isObject(value) ? 'an object' : String(value);
+}
+
+/**
+ * A number of the model (a coordinate, a conductivity, a temperature...). Null and absence read as
+ * before; any other type refuses the file, a numeric text too: the writer never writes one, and
+ * carried as a text it would be joined rather than added in the editor and the mesh.
+ */
+function numberAt(value: unknown, what: string): number {
+  if (isMissing(value) || typeof value === 'number') return value as number;
+  fail(`${what} must be a number, not ${describeValue(value)}`);
+}
+
 function pairsOf(value: unknown, what: string): unknown[][] {
   if (!Array.isArray(value)) fail(`${what} must be a list of pairs`);
   return value.map((pair, i) => (Array.isArray(pair) ? pair : fail(`${what}: entry ${i + 1} is not a pair`)));
@@ -121,22 +147,28 @@ function readLayers(value: unknown): Layer[] | null {
 }
 
 function readRegions(value: unknown, firstLayerId: string): Region[] {
-  return entriesOf(value, '"regions"').map((r, i) => ({
-    id: r.id as string,
-    name: r.name as string,
-    materialId: r.material as string,
-    vertices: pairsOf(r.polygon, `region ${i + 1} polygon`).map(([x, y]) => ({ x: x as number, y: y as number })),
-    layerId: (isMissing(r.layerId) ? firstLayerId : r.layerId) as string,
-  }));
+  return entriesOf(value, '"regions"').map((r, i) => {
+    const what = `region ${i + 1} polygon`;
+    return {
+      id: r.id as string,
+      name: r.name as string,
+      materialId: r.material as string,
+      vertices: pairsOf(r.polygon, what).map(([x, y], j) => ({
+        x: numberAt(x, `${what}: entry ${j + 1} x`),
+        y: numberAt(y, `${what}: entry ${j + 1} y`),
+      })),
+      layerId: (isMissing(r.layerId) ? firstLayerId : r.layerId) as string,
+    };
+  });
 }
 
 function readMaterials(value: unknown): Material[] {
   if (Array.isArray(value)) {
-    return entriesOf(value, '"materials"').map((m) => ({
+    return entriesOf(value, '"materials"').map((m, i) => ({
       id: m.id as string,
       name: m.name as string,
-      conductivity: m.conductivity as number,
-      emissivity: m.emissivity as number,
+      conductivity: numberAt(m.conductivity, `"materials" entry ${i + 1} conductivity`),
+      emissivity: numberAt(m.emissivity, `"materials" entry ${i + 1} emissivity`),
       category: m.category as string,
       color: m.color as string,
     }));
@@ -149,8 +181,8 @@ function readMaterials(value: unknown): Material[] {
     return {
       id,
       name: library?.name ?? id,
-      conductivity: props.conductivity as number,
-      emissivity: props.emissivity as number,
+      conductivity: numberAt(props.conductivity, `material "${id}" conductivity`),
+      emissivity: numberAt(props.emissivity, `material "${id}" emissivity`),
       category: library?.category ?? 'solid',
       color: library?.color ?? '#888888',
     };
@@ -185,26 +217,31 @@ function readBoundaryConditions(value: unknown): BoundaryCondition[] {
     next = n + 1;
     return `bc${n}`;
   };
-  return entries.map((bc, i) => ({
-    id: (isMissing(bc.id) ? fallbackId(i + 1) : bc.id) as string,
-    name: (isMissing(bc.name) ? fallbackName(bc.tag) : bc.name) as string,
-    type: bc.type as string,
-    temperature: bc.temperature as number,
-    filmCoefficient: bc.h as number,
-    emissivity: (isMissing(bc.emissivity) ? 0 : bc.emissivity) as number,
-    tag: bc.tag as string,
-    edges: pairsOf(bc.edges, `boundary condition ${i + 1} edges`).map(
-      ([regionId, edgeIndex]): EdgeRef => ({ regionId: regionId as string, edgeIndex: edgeIndex as number }),
-    ),
-  }));
+  return entries.map((bc, i) => {
+    const what = `"boundaryConditions" entry ${i + 1}`;
+    const edges = `boundary condition ${i + 1} edges`;
+    return {
+      id: (isMissing(bc.id) ? fallbackId(i + 1) : bc.id) as string,
+      name: (isMissing(bc.name) ? fallbackName(bc.tag) : bc.name) as string,
+      type: bc.type as string,
+      temperature: numberAt(bc.temperature, `${what} temperature`),
+      filmCoefficient: numberAt(bc.h, `${what} h`),
+      emissivity: isMissing(bc.emissivity) ? 0 : numberAt(bc.emissivity, `${what} emissivity`),
+      tag: bc.tag as string,
+      edges: pairsOf(bc.edges, edges).map(([regionId, edgeIndex], j): EdgeRef => ({
+        regionId: regionId as string,
+        edgeIndex: numberAt(edgeIndex, `${edges}: entry ${j + 1} edge index`),
+      })),
+    };
+  });
 }
 
 function readPsiComponents(value: unknown, what: string): PsiComponent[] {
-  return entriesOf(value, what).map((c) => ({
+  return entriesOf(value, what).map((c, i) => ({
     id: c.id as string,
     name: c.name as string,
-    uValue: c.uValue as number,
-    length: c.length as number,
+    uValue: numberAt(c.uValue, `${what} entry ${i + 1} uValue`),
+    length: numberAt(c.length, `${what} entry ${i + 1} length`),
   }));
 }
 
@@ -277,7 +314,9 @@ function readGroups(value: unknown): Group[] | null {
     regionIds: g.regionIds as string[],
     bcIds: g.bcIds as string[],
     // The writer needs an origin to save the project again.
-    origin: isObject(g.origin) ? (g.origin as unknown as Group['origin']) : { x: 0, y: 0 },
+    origin: isObject(g.origin)
+      ? { x: numberAt(g.origin.x, `group ${i + 1} origin x`), y: numberAt(g.origin.y, `group ${i + 1} origin y`) }
+      : { x: 0, y: 0 },
     sourceFile: g.sourceFile as string,
     ...(!isMissing(g.psiComponents) ? { psiComponents: readPsiComponents(g.psiComponents, `group ${i + 1} psiComponents`) } : {}),
   }));
@@ -302,7 +341,7 @@ export function readProjectFile(parsed: unknown): Project {
 
   if (isSet(file.version)) project.version = file.version as string;
   if (isSet(file.units)) project.units = file.units as string;
-  if (isSet(file.grid)) overlay(project.grid, file.grid, ['size', 'visible', 'snap', 'snapTolerance']);
+  if (isSet(file.grid)) overlay(project.grid, file.grid, ['size', 'visible', 'snap', 'snapTolerance'], accepts);
   overlay(project.meshSettings, file.meshSettings, ['refinementLevel', 'minAngle', 'maxArea'], accepts);
   if (isSet(file.solverSettings)) {
     overlay(project.solverSettings, file.solverSettings, ['maxIterations', 'convergenceTolerance'], accepts);
