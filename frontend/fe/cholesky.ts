@@ -40,7 +40,11 @@ export function factorCholesky(cooMap: CooMap, N: number): LdlFactor {
   return solverModule().factorLdl(N, rows, columns, values, true, 'amd');
 }
 
-/** Direct solve; pivots are clamped, so this fails only on input that is no symmetric system. */
+/**
+ * Direct solve; pivots are clamped, so this fails only on input that is no
+ * symmetric system, or whose factor or solution overflows (values too far
+ * apart in size): the module's message, which the worker reports as it is.
+ */
 export function solveCholesky(cooMap: CooMap, F: ArrayLike<number>, N: number): Float64Array {
   const factor = factorCholesky(cooMap, N);
   try {

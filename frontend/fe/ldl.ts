@@ -1,5 +1,6 @@
 // Sparse LDLᵀ after T. Davis's concise LDL (elimination tree, up-looking
-// numeric factorisation, triangular solves, pivots clamped away from zero),
+// numeric factorisation, triangular solves, pivots clamped away from zero in
+// proportion to their own diagonal),
 // run in C++ inside the mesher's WebAssembly module (frontend/fe/native). The
 // factor lives in the module's memory; this side hands the arrays over.
 
@@ -10,6 +11,12 @@ import type { MesherModule } from '../mesh/types';
 export type UpperTriple = readonly [number, number, number];
 
 export type LdlSolve = (rhs: ArrayLike<number>) => Float64Array;
+
+/** A solve that holds its factor in the module until `release`. */
+export type PreparedLdl = LdlSolve & {
+  /** Frees the factor in the module; the solve refuses afterwards. */
+  readonly release: () => void;
+};
 
 export interface LdlFactor {
   /** May be called any number of times, but not by two callers at once: it reuses its work vector. */
@@ -42,7 +49,12 @@ export function factorLdl(triples: readonly UpperTriple[], N: number, order?: Ar
   return solverModule().factorLdl(N, rows, columns, values, false, order ?? null);
 }
 
-/** The module frees the factor once the returned function has been collected. */
-export function prepareLdl(triples: readonly UpperTriple[], N: number, order?: ArrayLike<number>): LdlSolve {
-  return factorLdl(triples, N, order).solve;
+/**
+ * Call `release` when done: the module frees a dropped factor only once the
+ * collector has run, and a loop that does not yield would fill the module's
+ * memory first.
+ */
+export function prepareLdl(triples: readonly UpperTriple[], N: number, order?: ArrayLike<number>): PreparedLdl {
+  const { solve, release } = factorLdl(triples, N, order);
+  return Object.assign((rhs: ArrayLike<number>) => solve(rhs), { release });
 }

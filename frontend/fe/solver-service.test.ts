@@ -129,6 +129,16 @@ describe('solve requests', () => {
     expect(replies[replies.length - 1]).toMatchObject({ message: 'Computing heat fluxes...' });
   });
 
+  it('solves a conductivity mistyped as 1e-21 W/mK as the physics says: all of the drop across the solid', async () => {
+    const { client } = connect();
+    const films = [{ ...bcs[0], filmCoefficient: 7.69 }, bcs[1]];
+    const final = await client.request({ ...solveWith('cholesky'), bcs: films, materials: [{ id: 'm', conductivity: 1e-21 }] } as WorkerRequestBody);
+    expect(final.type).toBe('solve-result');
+    if (final.type !== 'solve-result') return;
+    // Beside 2e19 m²K/W of solid the films hold nothing back: 20 °C at y = 0 falling linearly to 0 °C at y = 20 mm.
+    final.temperatures.forEach((t, i) => expect(t).toBeCloseTo(20 * (1 - final.mesh.nodes[i].y / 20), 9));
+  });
+
   it('reuses the preview mesh only when the project settings hold the same five values', async () => {
     const { client, mesher } = connect();
     await client.request(meshPreview);
@@ -162,6 +172,12 @@ describe('solve requests', () => {
       request: { ...solveWith('cholesky'), bcs: [{ ...bcs[0], type: 'adiabatic' }] } as WorkerRequestBody,
       message: 'Matrix is singular or not positive-definite',
       errorType: 'SingularMatrixError',
+    },
+    {
+      name: 'temperatures at the edge of double precision, where the direct solve overflows',
+      request: { ...solveWith('cholesky'), bcs: bcs.map((bc) => ({ ...bc, type: 'fixed_temp', temperature: 1e308 })) } as WorkerRequestBody,
+      message: /^Direct solver: the solution at node \d+ is not finite \(inf\); the system's values are too far apart in size$/,
+      errorType: 'unknown',
     },
   ];
   it.each(failures)('fails with its class name: $name, then takes the next request', async ({ request, message, errorType }) => {

@@ -5,12 +5,15 @@ import { assembleSystem, toCsr } from './assembly';
 import { formatResidual, solveCG } from './cg';
 import { factorCholesky, solveCholesky, upperTriples } from './cholesky';
 import { ConvergenceError } from './errors';
-import { factorLdl, prepareLdl } from './ldl';
+import { factorLdl, prepareLdl, type UpperTriple } from './ldl';
 import { loadBuiltModule } from './testing/built-module';
 import { rectangle, tensorMesh } from './testing/grid-mesh';
 import type { CooMap } from './types';
 
 beforeAll(loadBuiltModule);
+
+/** Bytes of the module's memory, which grows and never shrinks. */
+const moduleMemory = () => (loadedMesherModule() as unknown as { HEAP8: Int8Array }).HEAP8.length;
 
 function cooFrom(entries: [number, number, number][]): CooMap {
   const map: CooMap = new Map();
@@ -89,7 +92,9 @@ describe('solveCholesky', () => {
     expect(ordered.fill).toBeLessThan(natural.fill / 3);
     const a = natural.solve(system.F);
     const b = ordered.solve(system.F);
-    const reversed = prepareLdl(triples, system.N, Array.from({ length: system.N }, (_, k) => system.N - 1 - k))(system.F);
+    const solveReversed = prepareLdl(triples, system.N, Array.from({ length: system.N }, (_, k) => system.N - 1 - k));
+    const reversed = solveReversed(system.F);
+    solveReversed.release();
     for (let i = 0; i < system.N; i++) {
       expect(b[i]).toBeCloseTo(a[i], 9);
       expect(reversed[i]).toBeCloseTo(a[i], 9);
@@ -127,14 +132,30 @@ describe('solveCholesky', () => {
       ['right-hand side not finite', () => solveCholesky(pair(-1, -1), [1, NaN], 2), 'right-hand side value 1 is not finite (nan)'],
       ['lower triple', () => prepareLdl([[1, 0, 1]], 2), 'entry 0 at (1, 0) lies below the diagonal; give the upper triangle only'],
       ['order no permutation', () => prepareLdl([[0, 0, 1], [1, 1, 1]], 2, [1, 1]), 'the order must list each of the 2 nodes exactly once'],
+      [
+        'repeated entries summing past the largest double',
+        () => prepareLdl([[0, 0, 1], [0, 1, 1e308], [0, 1, 1e308], [1, 1, 1]], 2)([1, 1]),
+        'the entries at (0, 1) sum to a value that is not finite (inf)',
+      ],
+      ...[1e-300, 0].map((corner): [string, () => unknown, string] => [
+        `a multiplier that overflows under a corner of ${corner}`,
+        () => prepareLdl([[0, 0, corner], [0, 1, 1e300], [1, 1, 1]], 2)([1, 1]),
+        "the pivot of node 1 is not finite (-inf); the system's values are too far apart in size",
+      ]),
+      [
+        'a solution that overflows',
+        () => solveCholesky(cooFrom([[0, 0, 1e-10]]), [1e308], 1),
+        "the solution at node 0 is not finite (inf); the system's values are too far apart in size",
+      ],
     ];
     for (const [name, run, message] of cases) expect(run, name).toThrow(`Direct solver: ${message}`);
   });
 
-  it('answers every seeded bad system with a solution or its own error, and stays usable', () => {
+  it('answers every seeded bad system with a finite solution or its own error, and stays usable', () => {
     const random = seededRandom(22);
     const pick = <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
     const specials = [NaN, Infinity, -1, 0.5, 1e300, -0, 2 ** 32, undefined as unknown as number];
+    const scales = [1e-300, 1e-30, 1e-22, 1e250, 1e300];
     const good = chain(6);
     const reference = Array.from(solveCholesky(good, [1, 2, 3, 3, 2, 1], 6));
     let refused = 0;
@@ -143,20 +164,44 @@ describe('solveCholesky', () => {
       const entries: [number, number, number][] = [];
       for (const [r, row] of chain(n)) for (const [c, v] of row) entries.push([r, c, v]);
       const at = Math.floor(random() * entries.length);
-      const damage = Math.floor(random() * 6);
+      const damage = Math.floor(random() * 9);
       let size = n;
       let rhs: number[] = Array.from({ length: n }, () => random());
+      const unscaled = damage === 5 ? Array.from(solveCholesky(cooFrom(entries), rhs, n)) : null;
+      let repeated: UpperTriple | null = null;
       if (damage === 0) entries[at][pick([0, 1])] = pick(specials);
       if (damage === 1) entries[at][2] = pick(specials);
       if (damage === 2) size = pick(specials);
       if (damage === 3) rhs = rhs.slice(0, Math.floor(random() * n));
       if (damage === 4) rhs[Math.floor(random() * n)] = pick(specials);
+      if (damage === 5) {
+        const scale = pick(scales);
+        entries.forEach((entry) => (entry[2] *= scale));
+        rhs = rhs.map((value) => value * scale);
+      }
+      if (damage === 6) {
+        const node = entries[at][0];
+        entries.find(([r, c]) => r === node && c === node)![2] = pick([1e-300, 0]);
+        rhs.fill(1e308);
+      }
+      if (damage === 7) repeated = [Math.min(entries[at][0], entries[at][1]), Math.max(entries[at][0], entries[at][1]), 1e308];
+      let x: Float64Array | null = null;
+      let failure: unknown = null;
       try {
-        const x = solveCholesky(cooFrom(entries), rhs, size);
-        expect(x).toBeInstanceOf(Float64Array);
+        x = repeated ? solvePrepared([...upperTriples(cooFrom(entries)), repeated, repeated], rhs, size) : solveCholesky(cooFrom(entries), rhs, size);
       } catch (error) {
-        expect(error).toBeInstanceOf(Error);
-        expect((error as Error).message, `trial ${trial}`).toMatch(/^Direct solver: /);
+        failure = error;
+      }
+      if (x) {
+        expect(x).toBeInstanceOf(Float64Array);
+        expect(x.every(Number.isFinite), `trial ${trial} answered ${x.join(', ')}`).toBe(true);
+        expect(damage, `trial ${trial} answered`).not.toBe(7);
+        unscaled?.forEach((value, i) => expect(Math.abs(x[i] - value), `trial ${trial}`).toBeLessThan(1e-9 * Math.abs(value)));
+      } else {
+        expect(failure).toBeInstanceOf(Error);
+        const { message } = failure as Error;
+        expect(message, `trial ${trial}`).toMatch(/^Direct solver: /);
+        expect(damage, `trial ${trial} refused: ${message}`).not.toBe(5);
         refused++;
       }
       expect(Array.from(solveCholesky(good, [1, 2, 3, 3, 2, 1], 6))).toEqual(reference);
@@ -164,17 +209,55 @@ describe('solveCholesky', () => {
     expect(refused).toBeGreaterThan(150);
   });
 
+  it.each([1e-30, 1e-22, 1e-18, 1e100, 1e250])('solves the conduction system scaled by %s as it does unscaled', (scale) => {
+    const system = shuffledGrid();
+    const expected = solveCholesky(system.cooMap, system.F, system.N);
+    const scaled: CooMap = new Map([...system.cooMap].map(([r, row]) => [r, new Map([...row].map(([c, v]) => [c, v * scale]))]));
+    const x = solveCholesky(scaled, system.F.map((f) => f * scale), system.N);
+    let worst = 0;
+    let largest = 0;
+    expected.forEach((value, i) => {
+      worst = Math.max(worst, Math.abs(x[i] - value));
+      largest = Math.max(largest, Math.abs(value));
+    });
+    expect(worst).toBeLessThan(1e-9 * largest);
+  });
+
   it('frees what each factorisation holds: 20 solves of 100 000 nodes leave the module memory as the first left it', () => {
     const side = 317;
     const grid = gridLaplacian(side);
     const F = new Float64Array(side * side).fill(1);
-    const memory = () => (loadedMesherModule() as unknown as { HEAP8: Int8Array }).HEAP8.length;
     const first = solveCholesky(grid, F, side * side);
-    const after = memory();
+    const after = moduleMemory();
     for (let call = 1; call < 20; call++) expect(solveCholesky(grid, F, side * side)[0]).toBe(first[0]);
-    expect(memory()).toBe(after);
+    expect(moduleMemory()).toBe(after);
   }, 120_000);
+
+  it('frees a prepared solve on release: 2 000 of 3 000 nodes, with no pause for the collector, leave the module memory flat', () => {
+    const N = 3000;
+    const triples = upperTriples(chain(N));
+    const F = new Float64Array(N).fill(2);
+    const first = solvePrepared(triples, F, N)[0];
+    const after = moduleMemory();
+    let same = 0;
+    for (let call = 1; call < 2000; call++) if (solvePrepared(triples, F, N)[0] === first) same++;
+    expect(same).toBe(1999);
+    expect(moduleMemory()).toBe(after);
+    const released = prepareLdl(triples, N);
+    released.release();
+    expect(() => released(F)).toThrow('Direct solver: this factorisation has been released');
+  });
 });
+
+/** One solve with a prepared factor, released after it. */
+function solvePrepared(triples: readonly UpperTriple[], F: ArrayLike<number>, N: number): Float64Array {
+  const solve = prepareLdl(triples, N);
+  try {
+    return solve(F);
+  } finally {
+    solve.release();
+  }
+}
 
 /** The 5-point Laplacian of a side × side grid plus a small shift, both halves. */
 function gridLaplacian(side: number): CooMap {

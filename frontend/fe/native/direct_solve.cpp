@@ -93,6 +93,10 @@ Columns columns_of(int n, const Entries& entries, bool upper_only) {
   return columns;
 }
 
+[[noreturn]] void refuse_sum(int row, int column, double sum) {
+  refuse("the entries at " + position(row, column) + " sum to a value that is not finite (" + text(sum) + ")");
+}
+
 // Keeps the upper half of each position; of a whole matrix, the lower half
 // must agree with it.
 UpperMatrix upper_of(int n, const Columns& columns, bool whole) {
@@ -114,6 +118,9 @@ UpperMatrix upper_of(int n, const Columns& columns, bool whole) {
           has_above = true;
         }
       }
+      // Finite entries may still overflow when summed.
+      if (!std::isfinite(above)) refuse_sum(row, c, above);
+      if (!std::isfinite(below)) refuse_sum(c, row, below);
       if (whole && row != c && std::abs(above - below) > kSymmetryTolerance * std::max(std::abs(above), std::abs(below))) {
         refuse("the matrix is not symmetric: (" + std::to_string(row) + ", " + std::to_string(c) + ") holds " +
                text(above) + " but (" + std::to_string(c) + ", " + std::to_string(row) + ") holds " + text(below));
@@ -126,6 +133,29 @@ UpperMatrix upper_of(int n, const Columns& columns, bool whole) {
     upper.column_start[c + 1] = static_cast<int>(upper.rows.size());
   }
   return upper;
+}
+
+[[noreturn]] void refuse_overflow(const std::string& what, int node, double value) {
+  refuse("the " + what + " node " + std::to_string(node) + " is not finite (" + text(value) +
+         "); the system's values are too far apart in size");
+}
+
+// What each node's pivot is measured against (see kPivotFloor).
+std::vector<double> pivot_scales(const UpperMatrix& upper) {
+  std::vector<double> diagonal(upper.n, 0), largest(upper.n, 0);
+  for (int c = 0; c < upper.n; ++c) {
+    for (int p = upper.column_start[c]; p < upper.column_start[c + 1]; ++p) {
+      const int r = upper.rows[p];
+      const double size = std::abs(upper.values[p]);
+      if (r == c) diagonal[c] = size;
+      largest[r] = std::max(largest[r], size);
+      largest[c] = std::max(largest[c], size);
+    }
+  }
+  for (int k = 0; k < upper.n; ++k) {
+    if (diagonal[k] == 0) diagonal[k] = largest[k] > 0 ? largest[k] : 1;
+  }
+  return diagonal;
 }
 
 }  // namespace
@@ -216,6 +246,7 @@ LdlFactor factor_ldl(const UpperMatrix& upper, std::vector<int> order) {
   }
 
   // Numeric factorisation: row k of L from the columns its pattern reaches.
+  const std::vector<double> scale = pivot_scales(upper);
   factor.rows.resize(total);
   factor.values.resize(total);
   factor.diagonal.assign(n, 0);
@@ -254,7 +285,11 @@ LdlFactor factor_ldl(const UpperMatrix& upper, std::vector<int> order) {
       Lx[end] = l;
       ++count[i];
     }
-    D[k] = std::abs(d) < kPivotFloor ? kPivotFloor : d;
+    // An overflowing multiplier leaves the pivot infinite or not a number.
+    if (!std::isfinite(d)) refuse_overflow("pivot of", order[k], d);
+    // Of a scale near the smallest double the share would round to zero.
+    const double floor = std::max(kPivotFloor * scale[order[k]], std::numeric_limits<double>::denorm_min());
+    D[k] = std::abs(d) < floor ? floor : d;
   }
   factor.order = std::move(order);
   factor.work.assign(n, 0);
@@ -285,6 +320,9 @@ void solve_ldl(LdlFactor& factor, const double* rhs, std::size_t length, double*
     w[j] = wj;
   }
   for (std::size_t k = 0; k < n; ++k) x[factor.order[k]] = w[k];
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(x[i])) refuse_overflow("solution at", static_cast<int>(i), x[i]);
+  }
 }
 
 }  // namespace vandrel::fe
