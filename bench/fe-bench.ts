@@ -10,7 +10,7 @@
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { assembleSystem } from '../frontend/fe/assembly';
 import { factorCholesky, upperTriples } from '../frontend/fe/cholesky';
@@ -25,6 +25,8 @@ import { WINDOW_FRAME_FILE, WINDOW_FRAME_SIZES } from './window-frame-sizes';
 const [, , workDir, referenceBinary, assetDir, examplesDir] = process.argv;
 const TARGETS = [10_000, 50_000, 100_000];
 const REPEATS = Number(process.env.VANDREL_FE_REPEATS ?? 5);
+// The host's engine options (bench/fe-bench.sh reads them from src/lib/web_engine_options.txt).
+const HOST_JSC_OPTIONS = (process.env.VANDREL_JSC_OPTIONS ?? '').split(' ').filter(Boolean);
 
 /** Case A.2's detail meshed to about `target` nodes (the edge length found in two tries). */
 async function case2Mesh(target: number): Promise<SolvableMesh> {
@@ -104,6 +106,22 @@ for (let repeat = 0; repeat < REPEATS; repeat++) {
   }
 }
 
+/** Order, LDLᵀ and solve of every system in JavaScriptCore's shell, the host's engine, with the given options. */
+function inJsc(options: string[]): { factorMs: number[]; solveMs: number[] }[] {
+  const jobPath = join(workDir, 'jsc-job.json');
+  const systems = benches.map((bench) => resolve(bench.systemPath));
+  writeFileSync(jobPath, JSON.stringify({ kind: 'ldl', repeats: REPEATS, systems }));
+  // Run from the repository's root by bench/fe-bench.sh.
+  const script = resolve('bench/jsc-wasm-run.mjs');
+  const out = execFileSync('jsc', [...options, '-m', script, '--', resolve(assetDir), jobPath], {
+    encoding: 'utf8',
+    maxBuffer: 1 << 26,
+  });
+  return out.trim().split('\n').map((line) => JSON.parse(line) as { factorMs: number[]; solveMs: number[] });
+}
+const jscHost = inJsc(HOST_JSC_OPTIONS);
+const jscEngine = inJsc([]);
+
 const median = (values: number[]) => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = sorted.length >> 1;
@@ -111,7 +129,7 @@ const median = (values: number[]) => {
 };
 const minMedian = (values: number[]) => `${Math.min(...values).toFixed(0)} / ${median(values).toFixed(0)}`;
 
-const rows = benches.map((bench) => {
+const rows = benches.map((bench, b) => {
   const { page, native } = bench;
   let maxDiff = 0;
   for (let i = 0; i < page.x!.length; i++) maxDiff = Math.max(maxDiff, Math.abs(page.x![i] - native.x![i]));
@@ -127,12 +145,15 @@ const rows = benches.map((bench) => {
     (native.fill / 1e6).toFixed(2),
     (median(page.factor) / median(native.factor)).toFixed(2),
     maxDiff.toExponential(1),
+    minMedian(jscHost[b].factorMs),
+    minMedian(jscEngine[b].factorMs),
   ];
 });
 
 const header = [
   'model', 'nodes', 'assemble ms', 'order+LDLᵀ ms', 'solve ms', 'L fill M',
   'Eigen AMD+LDLᵀ ms', 'Eigen solve ms', 'Eigen fill M', 'LDLᵀ ratio', 'max |Δx| °C',
+  'jsc order+LDLᵀ ms', 'jsc default order+LDLᵀ ms',
 ];
 const widths = header.map((h, c) => Math.max(h.length, ...rows.map((r) => r[c].length)));
 const line = (cells: string[]) => '| ' + cells.map((cell, c) => cell.padStart(widths[c])).join(' | ') + ' |';
@@ -143,4 +164,8 @@ for (const row of rows) console.log(line(row));
 console.log(
   'order+LDLᵀ = the page handing the matrix over, the module checking it, ordering (AMD) and factorising; ' +
     'Eigen AMD+LDLᵀ = SimplicialLDLT::compute; LDLᵀ ratio = median page / median Eigen (goal: at most 2).',
+);
+console.log(
+  `jsc order+LDLᵀ = the module in JavaScriptCore's shell, one fresh instance for all systems in turn, ` +
+    `with the host's options (${HOST_JSC_OPTIONS.join(' ') || 'none'}); jsc default = without them.`,
 );

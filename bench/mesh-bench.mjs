@@ -4,8 +4,9 @@
 // the native mesher and by the WebAssembly module in the same run.
 // Run through bench/mesh.sh, which builds both first.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 
 const ROOT = resolve(import.meta.dirname, '..');
 const NATIVE_CLI = process.env.VANDREL_MESHER_CLI ?? resolve(ROOT, 'build/native/frontend/mesh/vandrel_mesher_cli');
@@ -16,6 +17,8 @@ const MAX_AREAS = [20, 5, 1, 0.3, 0.1, 0.03];
 // Each case runs this often in each build; the fastest run counts, which
 // damps the noise of a shared machine.
 const RUNS = 3;
+// The host's engine options (bench/mesh.sh reads them from src/lib/web_engine_options.txt).
+const HOST_JSC_OPTIONS = (process.env.VANDREL_JSC_OPTIONS ?? '').split(' ').filter(Boolean);
 
 const poly = (...xy) => ({ vertices: xy.map(([x, y]) => ({ x, y })) });
 const rect = (x0, y0, x1, y1) => poly([x0, y0], [x1, y0], [x1, y1], [x0, y1]);
@@ -71,6 +74,24 @@ const native = MAX_AREAS.map((_, i) => {
 });
 wasm.triangulate(DETAIL, warmUp, MIN_ANGLE, BUDGET);
 
+// The same meshes in JavaScriptCore's shell, the host's engine: as the host
+// runs it, and with the engine's own settings.
+function inJsc(options) {
+  const dir = mkdtempSync(join(tmpdir(), 'vandrel-mesh-bench-'));
+  try {
+    const mesh = (maxArea) => ({ regions: DETAIL, maxArea, minAngle: MIN_ANGLE, budget: BUDGET });
+    writeFileSync(join(dir, 'job.json'), JSON.stringify({ kind: 'mesh', runs: RUNS, warmUp: mesh(warmUp), cases: MAX_AREAS.map(mesh) }));
+    const script = resolve(ROOT, 'bench/jsc-wasm-run.mjs');
+    const out = execFileSync('jsc', [...options, '-m', script, '--', ASSETS, join(dir, 'job.json')], { encoding: 'utf8' });
+    const [start, ...cases] = out.trim().split('\n').map((line) => JSON.parse(line));
+    return { ...start, ms: cases.map((c) => Math.min(...c.ms)) };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+const jscHost = inJsc(HOST_JSC_OPTIONS);
+const jscEngine = inJsc([]);
+
 const rows = MAX_AREAS.map((maxArea, i) => {
   let mesh;
   let wasmMs = Infinity;
@@ -93,6 +114,8 @@ const rows = MAX_AREAS.map((maxArea, i) => {
     'native vert/s': vps(n.ms),
     'wasm vert/s': vps(wasmMs),
     'wasm/native': (wasmMs / n.ms).toFixed(2),
+    'jsc ms': jscHost.ms[i].toFixed(1),
+    'jsc default ms': jscEngine.ms[i].toFixed(1),
     'min angle °': minAngleDeg(mesh.nodes, mesh.triangles).toFixed(2),
     'budget hit': mesh.budgetExhausted ? 'yes' : 'no',
   };
@@ -105,3 +128,8 @@ console.log(`Mesher benchmark: window-frame detail, ${DETAIL.length} regions, an
 console.log(`(fastest of ${RUNS} runs each; wasm ms includes reading the regions and building the result records)`);
 console.log(line(columns));
 for (const row of rows) console.log(line(columns.map((c) => row[c])));
+console.log(
+  `jsc ms: JavaScriptCore's shell with the host's options (${HOST_JSC_OPTIONS.join(' ') || 'none'}); jsc default ms: without them. ` +
+    `Start-up in jsc, host / default: instantiate ${jscHost.instantiateMs} / ${jscEngine.instantiateMs} ms, ` +
+    `first mesh (max area ${warmUp} mm²) ${jscHost.firstMs.toFixed(0)} / ${jscEngine.firstMs.toFixed(0)} ms.`,
+);

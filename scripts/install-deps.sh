@@ -15,6 +15,7 @@ APT_PACKAGES=(
   chromium xvfb xauth x11-utils xdotool imagemagick
   fonts-dejavu-core fonts-noto-color-emoji poppler-utils libxml2-utils
   libegl1 libgles2 libegl-mesa0 libvulkan1
+  libjavascriptcoregtk-4.0-bin
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #include "lib/run_app.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "context/app_context.h"
 #include "lib/startup_guard.h"
@@ -26,9 +29,25 @@ CommandHandler chain(CommandHandler first, CommandHandler second) {
     return first(request, reply) || second(request, reply);
   };
 }
+
+// JavaScriptCore takes an option `name` from the variable JSC_<name> of the
+// process it starts in, and WebKit's web processes inherit this environment,
+// so the options (web_engine_options.txt, which gives the reasons) are set
+// before the first web view starts one.
+void set_web_engine_options() {
+  std::string_view rest = VANDREL_WEB_ENGINE_OPTIONS;  // name=value,name=value
+  while (!rest.empty()) {
+    const std::string_view option = rest.substr(0, rest.find(','));
+    rest.remove_prefix(std::min(rest.size(), option.size() + 1));
+    const std::size_t equals = option.find('=');
+    const std::string name = "JSC_" + std::string(option.substr(0, equals));
+    setenv(name.c_str(), std::string(option.substr(equals + 1)).c_str(), 1);
+  }
+}
 }  // namespace
 
 void start_app(StartupOptions options) {
+  set_web_engine_options();
   auto builder = or_panic("failed to draw the invoke key", [] { return std::make_unique<AppBuilder>(); });
 
   CommandHandler host_commands;
