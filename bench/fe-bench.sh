@@ -10,6 +10,5 @@ mkdir -p "$out"
 g++ -std=c++20 -O3 -DNDEBUG -I/usr/include/eigen3 bench/fe-eigen-ref.cpp -o "$out/fe-eigen-ref"
 npx vite build --config bench/fe-bench.vite.config.ts >/dev/null
 bash scripts/build-wasm.sh >/dev/null
-# The host's JavaScriptCore options, for the columns measured in the engine's shell.
-VANDREL_JSC_OPTIONS=$(sed -n 's/^\([A-Za-z].*\)/--\1/p' src/lib/web_engine_options.txt | tr '\n' ' ') \
-  node "$out/js/fe-bench.js" "$out" "$out/fe-eigen-ref" frontend/public/assets examples
+source bench/jsc-option-sets.sh
+node "$out/js/fe-bench.js" "$out" "$out/fe-eigen-ref" frontend/public/assets examples

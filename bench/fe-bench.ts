@@ -25,8 +25,10 @@ import { WINDOW_FRAME_FILE, WINDOW_FRAME_SIZES } from './window-frame-sizes';
 const [, , workDir, referenceBinary, assetDir, examplesDir] = process.argv;
 const TARGETS = [10_000, 50_000, 100_000];
 const REPEATS = Number(process.env.VANDREL_FE_REPEATS ?? 5);
-// The host's engine options (bench/fe-bench.sh reads them from src/lib/web_engine_options.txt).
-const HOST_JSC_OPTIONS = (process.env.VANDREL_JSC_OPTIONS ?? '').split(' ').filter(Boolean);
+// The host's engine options and the tiered set before them (bench/jsc-option-sets.sh).
+const options = (name: string) => (process.env[name] ?? '').split(' ').filter(Boolean);
+const HOST_JSC_OPTIONS = options('VANDREL_JSC_OPTIONS');
+const TIERED_JSC_OPTIONS = options('VANDREL_JSC_TIERED_OPTIONS');
 
 /** Case A.2's detail meshed to about `target` nodes (the edge length found in two tries). */
 async function case2Mesh(target: number): Promise<SolvableMesh> {
@@ -120,6 +122,7 @@ function inJsc(options: string[]): { factorMs: number[]; solveMs: number[] }[] {
   return out.trim().split('\n').map((line) => JSON.parse(line) as { factorMs: number[]; solveMs: number[] });
 }
 const jscHost = inJsc(HOST_JSC_OPTIONS);
+const jscTiered = inJsc(TIERED_JSC_OPTIONS);
 const jscEngine = inJsc([]);
 
 const median = (values: number[]) => {
@@ -146,14 +149,16 @@ const rows = benches.map((bench, b) => {
     (median(page.factor) / median(native.factor)).toFixed(2),
     maxDiff.toExponential(1),
     minMedian(jscHost[b].factorMs),
+    minMedian(jscTiered[b].factorMs),
     minMedian(jscEngine[b].factorMs),
+    (median(jscHost[b].factorMs) / median(jscTiered[b].factorMs)).toFixed(2),
   ];
 });
 
 const header = [
   'model', 'nodes', 'assemble ms', 'order+LDLᵀ ms', 'solve ms', 'L fill M',
   'Eigen AMD+LDLᵀ ms', 'Eigen solve ms', 'Eigen fill M', 'LDLᵀ ratio', 'max |Δx| °C',
-  'jsc order+LDLᵀ ms', 'jsc default order+LDLᵀ ms',
+  'jsc order+LDLᵀ ms', 'jsc tiered ms', 'jsc default ms', 'jsc/tiered',
 ];
 const widths = header.map((h, c) => Math.max(h.length, ...rows.map((r) => r[c].length)));
 const line = (cells: string[]) => '| ' + cells.map((cell, c) => cell.padStart(widths[c])).join(' | ') + ' |';
@@ -167,5 +172,6 @@ console.log(
 );
 console.log(
   `jsc order+LDLᵀ = the module in JavaScriptCore's shell, one fresh instance for all systems in turn, ` +
-    `with the host's options (${HOST_JSC_OPTIONS.join(' ') || 'none'}); jsc default = without them.`,
+    `with the host's options (${HOST_JSC_OPTIONS.join(' ') || 'none'}); jsc tiered = the options before them ` +
+    `(${TIERED_JSC_OPTIONS.join(' ')}); jsc default = without options; jsc/tiered = ratio of the medians.`,
 );

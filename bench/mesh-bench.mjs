@@ -17,8 +17,10 @@ const MAX_AREAS = [20, 5, 1, 0.3, 0.1, 0.03];
 // Each case runs this often in each build; the fastest run counts, which
 // damps the noise of a shared machine.
 const RUNS = 3;
-// The host's engine options (bench/mesh.sh reads them from src/lib/web_engine_options.txt).
-const HOST_JSC_OPTIONS = (process.env.VANDREL_JSC_OPTIONS ?? '').split(' ').filter(Boolean);
+// The host's engine options and the tiered set before them (bench/jsc-option-sets.sh).
+const options = (name) => (process.env[name] ?? '').split(' ').filter(Boolean);
+const HOST_JSC_OPTIONS = options('VANDREL_JSC_OPTIONS');
+const TIERED_JSC_OPTIONS = options('VANDREL_JSC_TIERED_OPTIONS');
 
 const poly = (...xy) => ({ vertices: xy.map(([x, y]) => ({ x, y })) });
 const rect = (x0, y0, x1, y1) => poly([x0, y0], [x1, y0], [x1, y1], [x0, y1]);
@@ -75,7 +77,7 @@ const native = MAX_AREAS.map((_, i) => {
 wasm.triangulate(DETAIL, warmUp, MIN_ANGLE, BUDGET);
 
 // The same meshes in JavaScriptCore's shell, the host's engine: as the host
-// runs it, and with the engine's own settings.
+// runs it, with the tiered options before them, and with the engine's own settings.
 function inJsc(options) {
   const dir = mkdtempSync(join(tmpdir(), 'vandrel-mesh-bench-'));
   try {
@@ -90,6 +92,7 @@ function inJsc(options) {
   }
 }
 const jscHost = inJsc(HOST_JSC_OPTIONS);
+const jscTiered = inJsc(TIERED_JSC_OPTIONS);
 const jscEngine = inJsc([]);
 
 const rows = MAX_AREAS.map((maxArea, i) => {
@@ -115,7 +118,9 @@ const rows = MAX_AREAS.map((maxArea, i) => {
     'wasm vert/s': vps(wasmMs),
     'wasm/native': (wasmMs / n.ms).toFixed(2),
     'jsc ms': jscHost.ms[i].toFixed(1),
+    'jsc tiered ms': jscTiered.ms[i].toFixed(1),
     'jsc default ms': jscEngine.ms[i].toFixed(1),
+    'jsc/tiered': (jscHost.ms[i] / jscTiered.ms[i]).toFixed(2),
     'min angle °': minAngleDeg(mesh.nodes, mesh.triangles).toFixed(2),
     'budget hit': mesh.budgetExhausted ? 'yes' : 'no',
   };
@@ -128,8 +133,10 @@ console.log(`Mesher benchmark: window-frame detail, ${DETAIL.length} regions, an
 console.log(`(fastest of ${RUNS} runs each; wasm ms includes reading the regions and building the result records)`);
 console.log(line(columns));
 for (const row of rows) console.log(line(columns.map((c) => row[c])));
+const startUp = (key, digits) => [jscHost, jscTiered, jscEngine].map((run) => run[key].toFixed(digits)).join(' / ');
 console.log(
-  `jsc ms: JavaScriptCore's shell with the host's options (${HOST_JSC_OPTIONS.join(' ') || 'none'}); jsc default ms: without them. ` +
-    `Start-up in jsc, host / default: instantiate ${jscHost.instantiateMs} / ${jscEngine.instantiateMs} ms, ` +
-    `first mesh (max area ${warmUp} mm²) ${jscHost.firstMs.toFixed(0)} / ${jscEngine.firstMs.toFixed(0)} ms.`,
+  `jsc ms: JavaScriptCore's shell with the host's options (${HOST_JSC_OPTIONS.join(' ') || 'none'}); ` +
+    `jsc tiered ms: the options before them (${TIERED_JSC_OPTIONS.join(' ')}); jsc default ms: without options. ` +
+    `Start-up in jsc, host / tiered / default: instantiate ${startUp('instantiateMs', 0)} ms, ` +
+    `first mesh (max area ${warmUp} mm²) ${startUp('firstMs', 0)} ms.`,
 );

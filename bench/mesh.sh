@@ -9,5 +9,5 @@ if [[ -z "${VANDREL_MESHER_CLI:-}" ]]; then
   cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build/native --target vandrel_mesher_cli -j "$(nproc)" >/dev/null
 fi
-# The host's JavaScriptCore options, for the rows measured in the engine's shell.
-VANDREL_JSC_OPTIONS=$(sed -n 's/^\([A-Za-z].*\)/--\1/p' src/lib/web_engine_options.txt | tr '\n' ' ') node bench/mesh-bench.mjs
+source bench/jsc-option-sets.sh
+node bench/mesh-bench.mjs
