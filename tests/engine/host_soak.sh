@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One run of the soak host on a virtual display of its own in a private
-# session: prints each instance's line as the page hands it over and ends when
-# the page says it is done. Fails, with the host's last words, when the host or
-# its web process ends first or nothing comes for ten minutes.
+# session: prints each instance's line once the page says it is done. Fails,
+# with the host's last words, when the host or its web process ends first or
+# nothing comes for ten minutes.
 #   host_soak.sh <soak host> <cases.json> <instances per lane> <lanes>
 set -uo pipefail
 source "$(dirname "$0")/../../src/framework/testing/private_session.sh"
@@ -22,16 +22,15 @@ work=$E2E_WORK
 host=$!
 at_exit "kill -KILL $host 2>/dev/null"
 
-printed=0 quiet_since=$SECONDS
-while ! grep -q '^SOAK-DONE$' "$work/out"; do
-  lines=$(grep -c '^SOAK ' "$work/out")
-  if ((lines > printed)); then
-    grep '^SOAK ' "$work/out" | sed -n "$((printed + 1)),${lines}p" | cut -c6-
-    printed=$lines quiet_since=$SECONDS
-  fi
-  grep -q "the page's web process ended" "$work/err" && fail "the web process ended after $printed instances"
-  kill -0 "$host" 2>/dev/null || fail "the host ended after $printed instances"
-  ((SECONDS - quiet_since < 600)) || fail "no instance for ten minutes after $printed"
+# The lines are printed once the page is done; until then the output file is
+# polled for the end, a host or web process that ended, and progress.
+seen=0 quiet_since=$SECONDS
+until grep -q '^SOAK-DONE$' "$work/out"; do
+  grep -q "the page's web process ended" "$work/err" && fail "the web process ended after $seen instances"
+  kill -0 "$host" 2>/dev/null || fail "the host ended after $seen instances"
+  count=$(grep -c '^SOAK ' "$work/out")
+  ((count > seen)) && seen=$count quiet_since=$SECONDS
+  ((SECONDS - quiet_since < 600)) || fail "no instance for ten minutes after $seen"
   sleep 0.2
 done
-grep '^SOAK ' "$work/out" | sed -n "$((printed + 1)),\$p" | cut -c6-
+grep '^SOAK ' "$work/out" | cut -c6-

@@ -3,6 +3,7 @@
 // plan and hands each fresh module instance's line back, which is printed on
 // standard output as "SOAK <line>"; "SOAK-DONE" follows the last one.
 //   vandrel_soak_host <cases.json> <instances per lane> <lanes>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
