@@ -1,6 +1,7 @@
 // What the background worker does with each request, apart from the message
 // port itself, so it can run under test with any mesher.
 
+import { inModuleTurn } from '../mesh/module-turn';
 import type { GeneratedMesh, MeshQuality } from '../mesh/types';
 import { createDefaultMeshSettings } from '../model/defaults';
 import type { MeshSettings, Point2D } from '../model/types';
@@ -65,7 +66,7 @@ export function createSolverService(mesher: MesherApi, post: ReplySink): SolverS
     post(message, transfer);
   };
   // The load starts with the worker; every request waits for it (it never rejects).
-  const mesherReady = mesher.ensureTriangleReady();
+  const mesherReady = inModuleTurn(() => mesher.ensureTriangleReady());
   let cache: CachedMesh | null = null;
   let queue: Promise<void> = Promise.resolve();
 
@@ -202,7 +203,7 @@ export function createSolverService(mesher: MesherApi, post: ReplySink): SolverS
       if (!request || typeof request !== 'object' || !REQUEST_TYPES.has(request.type)) return Promise.resolve();
       // One request at a time, in arrival order, even across the awaits of meshing.
       // A reply that cannot be sent must not stop the queue for every later request.
-      queue = queue.then(() => run(request)).catch((error: unknown) => console.error('Solver worker reply failed:', error));
+      queue = queue.then(() => inModuleTurn(() => run(request))).catch((error: unknown) => console.error('Solver worker reply failed:', error));
       return queue;
     },
   };

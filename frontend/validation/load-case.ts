@@ -6,6 +6,7 @@ import { assembleSystem } from '../fe/assembly';
 import { solveCholesky } from '../fe/cholesky';
 import { computePostProcess } from '../fe/postprocess';
 import type { SolvableMesh, SolverModel, SolverRegion } from '../fe/types';
+import { inModuleTurn } from '../mesh/module-turn';
 import { createDefaultProject } from '../model/defaults';
 import type { BoundaryCondition, Material, Project, Region, Results } from '../model/types';
 import { buildCase1, buildCase2 } from './cases';
@@ -80,10 +81,12 @@ export interface CaseMesher {
 
 /** The case solved at 5 mm with the direct solver; ψ is the coupling coefficient Q/ΔT, no components taken off. */
 export async function solveCase(model: SolverModel, mesher: CaseMesher): Promise<Results> {
-  await mesher.ensureTriangleReady();
-  const mesh = await mesher.generateMesh(model.regions, 5, 0, 20, 0);
-  const system = assembleSystem(model.regions, model.bcs, model.materials, mesh);
-  const temperatures = solveCholesky(system.cooMap, system.F, system.N);
+  const { mesh, temperatures } = await inModuleTurn(async () => {
+    await mesher.ensureTriangleReady();
+    const mesh = await mesher.generateMesh(model.regions, 5, 0, 20, 0);
+    const system = assembleSystem(model.regions, model.bcs, model.materials, mesh);
+    return { mesh, temperatures: solveCholesky(system.cooMap, system.F, system.N) };
+  });
   const post = computePostProcess(model.regions, model.bcs, model.materials, mesh, temperatures);
   const interior = model.bcs.find((bc) => bc.tag === 'interior');
   const exterior = model.bcs.find((bc) => bc.tag === 'exterior');

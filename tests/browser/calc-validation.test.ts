@@ -35,6 +35,31 @@ describe('validation dialog', () => {
     await context.close();
   });
 
+  test('a run waits while another thread has its turn with the module, then passes', async () => {
+    const { page, context } = await openPage(session.browser, session.baseUrl);
+    await whenPanelsUp(page);
+    await openValidation(page);
+    type TurnWindow = { releaseTurn?: () => void };
+    // The turn a calculation in the worker would hold.
+    await page.evaluate(
+      () =>
+        new Promise<void>((held) => {
+          void navigator.locks.request('vandrel-mesher-module', () => {
+            held();
+            return new Promise<void>((release) => ((window as TurnWindow).releaseTurn = release));
+          });
+        }),
+    );
+    await page.click('.validation-run-btn');
+    const pending = () => page.evaluate(async () => (await navigator.locks.query()).pending?.map((lock) => lock.name));
+    await expect.poll(pending).toEqual(['vandrel-mesher-module']);
+    expect(await page.$('#validation-content .validation-status')).toBeNull();
+    await page.evaluate(() => (window as TurnWindow).releaseTurn!());
+    await page.waitForSelector('#validation-content .validation-status', { timeout: 120_000 });
+    expect(await page.getAttribute('.validation-status', 'class')).toBe('validation-status validation-status--pass');
+    await context.close();
+  });
+
   test('Import & solve of A.1 replaces the project with ψ = Q/20 and closes; Cancel of its question keeps the project', async () => {
     let accept = false;
     const opened = await openPage(session.browser, session.baseUrl);

@@ -27,7 +27,8 @@ beforeAll(async () => {
 });
 afterAll(async () => session?.close());
 
-test('a solve request runs in the module worker and answers its own id', async () => {
+/** The built page, with the bundled worker under /fe-test/. */
+async function workerPage() {
   const page = await session.browser.newPage();
   await page.route('**/fe-test/**', async (route) => {
     const name = new URL(route.request().url()).pathname.replace('/fe-test/', '');
@@ -35,6 +36,11 @@ test('a solve request runs in the module worker and answers its own id', async (
   });
   page.on('pageerror', (error) => console.error('page error:', error.message));
   await page.goto(session.baseUrl + '/');
+  return page;
+}
+
+test('a solve request runs in the module worker and answers its own id', async () => {
+  const page = await workerPage();
 
   const replies = await page.evaluate(
     () =>
@@ -83,5 +89,52 @@ test('a solve request runs in the module worker and answers its own id', async (
   // Case A.1 of EN ISO 10211: 20 K across Rsi 0.25, slab 0.2 and Rse 0.125 over 0.4 m.
   expect(final.total_heat_flow as number).toBeCloseTo((20 / 0.575) * 0.4, 6);
   expect((final.mesh as { nodes: unknown[] }).nodes.length).toBeGreaterThan(4);
+  await page.close();
+});
+
+test('a request waits while the page has its turn with the module, and runs once the page is done', async () => {
+  const page = await workerPage();
+  await page.evaluate(() => {
+    const worker = new Worker('/fe-test/solver-worker.js', { type: 'module' });
+    const state = { finals: [] as string[], holding: false, release: () => {} };
+    (window as unknown as { turnTest: typeof state }).turnTest = state;
+    worker.onmessage = (event) => {
+      if (['mesh-result', 'error'].includes(event.data.type)) state.finals.push(`${event.data.id}:${event.data.type}`);
+    };
+    const mesh = (id: number) =>
+      worker.postMessage({
+        id,
+        type: 'mesh',
+        regions: [{ id: 'r1', materialId: 'm', vertices: [{ x: 0, y: 0 }, { x: 100, y: 0 }, { x: 100, y: 50 }, { x: 0, y: 50 }] }],
+        maxEdgeLength: 10,
+        minEdgeLength: 0,
+        minAngle: 20,
+        maxArea: 0,
+      });
+    mesh(1);
+    // Once the first mesh is back the page takes the module's turn, as the
+    // solver validation does, and the second request has to wait for it.
+    const poll = setInterval(() => {
+      if (state.finals.length === 0) return;
+      clearInterval(poll);
+      void navigator.locks.request('vandrel-mesher-module', () => {
+        state.holding = true;
+        mesh(2);
+        return new Promise<void>((release) => (state.release = release));
+      });
+    }, 10);
+  });
+  type TurnTest = { finals: string[]; holding: boolean; release: () => void };
+  const finals = () => page.evaluate(() => (window as unknown as { turnTest: TurnTest }).turnTest.finals);
+  // The sign that the worker has the request: its turn is asked for while the page holds it.
+  const waiting = () =>
+    page.evaluate(async () => ({
+      holding: (window as unknown as { turnTest: TurnTest }).turnTest.holding,
+      pending: (await navigator.locks.query()).pending?.map((lock) => lock.name),
+    }));
+  await expect.poll(waiting).toEqual({ holding: true, pending: ['vandrel-mesher-module'] });
+  expect(await finals()).toEqual(['1:mesh-result']);
+  await page.evaluate(() => (window as unknown as { turnTest: TurnTest }).turnTest.release());
+  await expect.poll(finals).toEqual(['1:mesh-result', '2:mesh-result']);
   await page.close();
 });

@@ -1,7 +1,8 @@
 // The mesher module in the desktop host's own web process, with the engine
 // options the host sets: soak hosts side by side under a CPU load, each making
-// fresh instances in its module workers (one, as the application has, unless
-// VANDREL_SOAK_LANES says more), must give Node's line in every instance.
+// fresh instances on its page and in its module workers (the page and one
+// worker, as the application has, unless VANDREL_SOAK_LANES says more) in
+// turns, must give Node's line in every instance.
 // VANDREL_SOAK_HOST names the soak host (build/native's by default);
 // VANDREL_SOAK_HOSTS, VANDREL_SOAK_LANES and VANDREL_SOAK_HOST_INSTANCES (per
 // lane) size the run.
@@ -12,8 +13,8 @@ import { expectEveryLineAsNode, prepareSoak, run, type Soak } from './soak';
 const HOST = process.env.VANDREL_SOAK_HOST ?? resolve(import.meta.dirname, '../../build/native/tests/engine/vandrel_soak_host');
 const SCRIPT = resolve(import.meta.dirname, 'host_soak.sh');
 const HOSTS = Number(process.env.VANDREL_SOAK_HOSTS ?? 1);
-const LANES = Number(process.env.VANDREL_SOAK_LANES ?? 1);
-const PER_LANE = Number(process.env.VANDREL_SOAK_HOST_INSTANCES ?? 150);
+const LANES = Number(process.env.VANDREL_SOAK_LANES ?? 2);
+const PER_LANE = Number(process.env.VANDREL_SOAK_HOST_INSTANCES ?? 75);
 
 let soak: Soak;
 beforeAll(async () => {

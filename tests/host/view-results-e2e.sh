@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Results tab in the real host window, under a virtual display:
 #   view-results-e2e.sh <shell e2e host>
-# Info ▸ Solver Validation imports case A.2 solved, a click on the Results tab
+# Info ▸ Solver Validation imports case A.2 solved (in the page's turn with the
+# mesher module), a click on the Results tab
 # shows it and View ▸ Zoom to Fit frames it. The script tells which path
 # WebKitGTK took (the PixiJS WebGL view under the model canvas, or the 2-D
 # canvas fall-back), checks in the window's picture that the temperature map
@@ -19,6 +20,9 @@ echo '[]' >"$work/answers.json"
 start_host 1
 find_window
 wait_for_page first
+# The page and its worker take turns with the mesher module under a Web Lock;
+# without the lock manager they would not.
+wait_for_probe "typeof navigator.locks?.request" '"function"'
 
 probe "document.getElementById('btn-validation').click()" >/dev/null
 wait_for_probe "document.querySelectorAll('.validation-case-solve').length" 2
