@@ -130,6 +130,8 @@ describe('select tool', () => {
     expect(await page.locator('.region-chooser').count()).toBe(0);
     await page.mouse.click(both.x, both.y, { button: 'right' });
     await page.locator('.region-chooser').waitFor();
+    // It listens for presses outside from the frame after it opened; a frame asked for now comes after that one.
+    await page.evaluate(() => new Promise((frame) => requestAnimationFrame(frame)));
     await page.mouse.click(20, 780);
     await expect.poll(() => page.locator('.region-chooser').count()).toBe(0);
     expect(await page.evaluate(() => (window as { __injected?: number }).__injected)).toBeUndefined();
