@@ -6,7 +6,8 @@
 // mesh V8 gives, every time. The turn is a Web Lock, so it spans the page and
 // its workers; where there are no Web Locks (Node) there is one thread anyway.
 
-const MODULE_LOCK = 'vandrel-mesher-module';
+/** The Web Lock's name; the engine soak's page takes the same turns under it. */
+export const MODULE_LOCK = 'vandrel-mesher-module';
 
 /**
  * Runs `work` once no other thread of this origin uses the module, and keeps

@@ -2,6 +2,7 @@
 // with the CPU solvers, a case loads as the project (solved: ψ = Q/ΔT), and
 // Cancel of the discard question keeps the project.
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { MODULE_LOCK } from '../../frontend/mesh/module-turn';
 import { startBrowser, type BrowserSession } from './harness';
 import { loadProject, openValidation, runValidationWith, wallProject, whenPanelsUp } from './calc-support';
 import { answerDialogs, openPage } from './shell-support';
@@ -42,17 +43,18 @@ describe('validation dialog', () => {
     type TurnWindow = { releaseTurn?: () => void };
     // The turn a calculation in the worker would hold.
     await page.evaluate(
-      () =>
+      (lockName) =>
         new Promise<void>((held) => {
-          void navigator.locks.request('vandrel-mesher-module', () => {
+          void navigator.locks.request(lockName, () => {
             held();
             return new Promise<void>((release) => ((window as TurnWindow).releaseTurn = release));
           });
         }),
+      MODULE_LOCK,
     );
     await page.click('.validation-run-btn');
     const pending = () => page.evaluate(async () => (await navigator.locks.query()).pending?.map((lock) => lock.name));
-    await expect.poll(pending).toEqual(['vandrel-mesher-module']);
+    await expect.poll(pending).toEqual([MODULE_LOCK]);
     expect(await page.$('#validation-content .validation-status')).toBeNull();
     await page.evaluate(() => (window as TurnWindow).releaseTurn!());
     await page.waitForSelector('#validation-content .validation-status', { timeout: 120_000 });

@@ -5,6 +5,7 @@ import { readFile } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
 import { build } from 'vite';
 import { afterAll, beforeAll, expect, test } from 'vitest';
+import { MODULE_LOCK } from '../../frontend/mesh/module-turn';
 import { startBrowser, type BrowserSession } from './harness';
 
 const ROOT = resolve(import.meta.dirname, '../..');
@@ -94,7 +95,7 @@ test('a solve request runs in the module worker and answers its own id', async (
 
 test('a request waits while the page has its turn with the module, and runs once the page is done', async () => {
   const page = await workerPage();
-  await page.evaluate(() => {
+  await page.evaluate((lockName) => {
     const worker = new Worker('/fe-test/solver-worker.js', { type: 'module' });
     const state = { finals: [] as string[], holding: false, release: () => {} };
     (window as unknown as { turnTest: typeof state }).turnTest = state;
@@ -117,13 +118,13 @@ test('a request waits while the page has its turn with the module, and runs once
     const poll = setInterval(() => {
       if (state.finals.length === 0) return;
       clearInterval(poll);
-      void navigator.locks.request('vandrel-mesher-module', () => {
+      void navigator.locks.request(lockName, () => {
         state.holding = true;
         mesh(2);
         return new Promise<void>((release) => (state.release = release));
       });
     }, 10);
-  });
+  }, MODULE_LOCK);
   type TurnTest = { finals: string[]; holding: boolean; release: () => void };
   const finals = () => page.evaluate(() => (window as unknown as { turnTest: TurnTest }).turnTest.finals);
   // The sign that the worker has the request: its turn is asked for while the page holds it.
@@ -132,7 +133,7 @@ test('a request waits while the page has its turn with the module, and runs once
       holding: (window as unknown as { turnTest: TurnTest }).turnTest.holding,
       pending: (await navigator.locks.query()).pending?.map((lock) => lock.name),
     }));
-  await expect.poll(waiting).toEqual({ holding: true, pending: ['vandrel-mesher-module'] });
+  await expect.poll(waiting).toEqual({ holding: true, pending: [MODULE_LOCK] });
   expect(await finals()).toEqual(['1:mesh-result']);
   await page.evaluate(() => (window as unknown as { turnTest: TurnTest }).turnTest.release());
   await expect.poll(finals).toEqual(['1:mesh-result', '2:mesh-result']);
