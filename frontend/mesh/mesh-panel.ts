@@ -6,6 +6,7 @@ import type { EditorApi } from '../editor/editor-api';
 import type { SolverWorkerClient } from '../fe/worker-client';
 import { makeDiv, makeElement, makeInput, makeSpan } from '../ui/elements';
 import { translate } from '../ui/i18n';
+import { makeNumberField } from '../ui/number-field';
 import { keyedSpan, keyedText } from '../ui/keyed-text';
 import './mesh-panel.css';
 import {
@@ -63,10 +64,10 @@ export class MeshPanel {
     this.maxLabel = makeSpan('mesh-length-max');
     this.span = makeDiv('mesh-track-span');
     this.estimateEl = makeSpan('prop-value mesh-estimate');
-    this.minAngleInput = makeInput('number', { min: 0, max: 34, step: 1, value: settings.minAngle });
-    this.minAngleInput.className = 'prop-input mesh-input-angle';
-    this.maxAreaInput = makeInput('number', { min: 0, step: 0.1, value: settings.maxArea });
-    this.maxAreaInput.className = 'prop-input mesh-input-angle';
+    this.minAngleInput = makeNumberField({ min: 0, max: 34, step: 1, value: settings.minAngle });
+    this.minAngleInput.classList.add('prop-input', 'mesh-input-angle');
+    this.maxAreaInput = makeNumberField({ min: 0, step: 0.1, value: settings.maxArea });
+    this.maxAreaInput.classList.add('prop-input', 'mesh-input-angle');
     this.qualityToggle = makeInput('checkbox');
     this.qualityToggle.checked = editor.showMeshQuality;
     this.generateBtn = keyedText(makeElement('button', { type: 'button', class: 'mesh-generate-btn' }), 'mesh.generateMesh');

@@ -60,11 +60,11 @@ describe('thumbs', () => {
 
 describe('typed settings', () => {
   it.each([
-    ['40', 20], ['0', 0], ['34', 34], ['-1', 20], ['abc', 20], ['', 20], ['12.5', 12.5],
+    ['40', 20], ['0', 0], ['34', 34], ['-1', 20], ['abc', 20], ['', 20], ['12.5', 12.5], ['12,5', 12.5],
   ])('minimum angle %j stores %s', (text, stored) => expect(parseMinAngle(text)).toBe(stored));
 
   it.each([
-    ['-1', 0], ['', 0], ['abc', 0], ['2.5', 2.5], ['Infinity', 0],
+    ['-1', 0], ['', 0], ['abc', 0], ['2.5', 2.5], ['1,5', 1.5], ['Infinity', 0],
   ])('maximum area %j stores %s', (text, stored) => expect(parseMaxArea(text)).toBe(stored));
 });
 

@@ -3,6 +3,7 @@
 
 import { polygonArea } from '../model/geometry';
 import type { MeshSettings, Region } from '../model/types';
+import { readTypedNumber } from '../ui/typed-number';
 import { refinementLevelToEdge } from './refinement-level';
 
 export const SLIDER_STEPS = 200;
@@ -56,13 +57,13 @@ export function highlightSpan(thumbs: ThumbPositions): { left: number; width: nu
 
 /** Typed minimum angle: 0..34 degrees, anything else (text included) the default 20. */
 export function parseMinAngle(text: string): number {
-  const value = Number.parseFloat(text);
+  const value = readTypedNumber(text);
   return value >= 0 && value <= LARGEST_MIN_ANGLE ? value : DEFAULT_MIN_ANGLE;
 }
 
 /** Typed maximum area: a finite value from 0, anything else 0 (no limit). */
 export function parseMaxArea(text: string): number {
-  const value = Number.parseFloat(text);
+  const value = readTypedNumber(text);
   return Number.isFinite(value) && value >= 0 ? value : 0;
 }
 

@@ -24,7 +24,7 @@ const random = seededRandom(20261215);
 const pick = <T,>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
 const oddNumber = () => pick([0, -0, 1e-300, -1e300, 0.72, 15, -50.0001, 100.5, Number.NaN, null, 3.5]);
 const oddText = () =>
-  pick(['', ' ', '0', '-1', '1e400', 'NaN', '0x10', '12abc', '4294967296', '٣', '\u0000', '1'.repeat(400), 'Infinity', '0.13']);
+  pick(['', ' ', '0', '-1', '1e400', 'NaN', '0x10', '12abc', '4294967296', '٣', '\u0000', '1'.repeat(400), 'Infinity', '0.13', '12,5', '1,000', '12,5,5', '-2,5e3']);
 
 const base = solve(slabProject(fixed(20), convective(0, 25)));
 

@@ -5,6 +5,7 @@ import type { Draft } from 'immer';
 import { createDefaultSheet } from '../model/defaults';
 import { newAnnotationId, newViewportId } from '../model/ids';
 import type { Project, Sheet, SheetAnnotation, SheetViewport, TitleBlock } from '../model/types';
+import { readTypedInteger, readTypedNumber } from '../ui/typed-number';
 
 /** Pasted copies sit this far right of and below their originals. */
 export const PASTE_OFFSET = 10;
@@ -97,13 +98,12 @@ export function presetFor(scale: number): string | null {
 
 /** A typed custom scale, or null when it must be ignored (the previous scale stays). */
 export function parseCustomScale(text: string): number | null {
-  if (text.trim() === '') return null;
-  const value = Number(text);
-  return Number.isFinite(value) && value > 0 ? value : null;
+  const value = readTypedNumber(text);
+  return value > 0 ? value : null;
 }
 
 /** A typed font size as an integer; 12 when it gives no number or 0. Typed values outside 6 … 72 stay. */
 export function parseFontSize(text: string): number {
-  const value = Number.parseInt(text, 10);
+  const value = readTypedInteger(text);
   return Number.isFinite(value) && value !== 0 ? value : 12;
 }

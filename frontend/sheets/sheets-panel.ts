@@ -6,6 +6,7 @@ import { getSheetPaperSize } from '../model/defaults';
 import type { SheetAnnotation, SheetViewport, TitleBlock } from '../model/types';
 import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan } from '../ui/elements';
 import { translate } from '../ui/i18n';
+import { makeNumberField } from '../ui/number-field';
 import { defaultTitleBlock, moveSheet, newNamedSheet, parseCustomScale, parseFontSize, presetFor, removeElements, SCALE_PRESETS } from './sheet-edits';
 import type { SheetEditor } from './sheet-editor';
 import './sheets-panel.css';
@@ -134,7 +135,7 @@ export class SheetsPanel {
     const preset = presetFor(vp.modelScale);
     const options = [...SCALE_PRESETS.map((p) => ({ value: p.label, label: p.label })), { value: CUSTOM, label: 'Custom…' }];
     const scaleSelect = withId(makeSelect(options, preset ?? CUSTOM), 'vp-scale-select');
-    const custom = withId(makeInput('number', { min: 0.001, step: 0.01, value: vp.modelScale }), 'vp-scale-custom');
+    const custom = withId(makeNumberField({ min: 0.001, step: 0.01, value: vp.modelScale }), 'vp-scale-custom');
     custom.style.display = preset === null ? '' : 'none';
     scaleSelect.addEventListener('change', () => {
       if (scaleSelect.value === CUSTOM) {
@@ -179,7 +180,7 @@ export class SheetsPanel {
     if (ann.type === 'text') {
       const text = withId(makeInput('text', { value: ann.data.text }), 'ann-text');
       text.addEventListener('change', () => this.updateAnnotation(id, (a) => ((a.data as { text: string }).text = text.value), true));
-      const size = withId(makeInput('number', { min: 6, max: 72, value: ann.data.fontSize }), 'ann-fontsize');
+      const size = withId(makeNumberField({ min: 6, max: 72, value: ann.data.fontSize }), 'ann-fontsize');
       size.addEventListener('change', () =>
         this.updateAnnotation(id, (a) => ((a.data as { fontSize: number }).fontSize = parseFontSize(size.value)), true),
       );

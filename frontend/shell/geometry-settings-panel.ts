@@ -3,9 +3,11 @@
 // The controls follow the current project and editor, so New, Open, Undo and
 // the "D" key show in them.
 import type { EditorApi } from '../editor/editor-api';
-import { makeDiv, makeInput, makePropRow, makeSelect, makeSpan } from '../ui/elements';
+import { makeDiv, makePropRow, makeSelect, makeSpan } from '../ui/elements';
 import { LANGUAGE_EVENT, translate } from '../ui/i18n';
+import { makeNumberField } from '../ui/number-field';
 import { readStored, writeStored } from '../ui/storage';
+import { readTypedNumber } from '../ui/typed-number';
 
 export const SHOW_DIMENSIONS_KEY = 'vandrel-showDimensions';
 export const UNITS_DISPLAY_KEY = 'vandrel-unitsDisplay';
@@ -22,12 +24,12 @@ export class GeometrySettingsPanel {
     if (readStored(SHOW_DIMENSIONS_KEY) === 'true') editor.showDimensions = true;
     if (readStored(UNITS_DISPLAY_KEY) === 'm') editor.unitsDisplay = 'm';
 
-    this.gridInput = this.numberInput('geo-grid-size', '0.5', (value) => {
+    this.gridInput = this.numberInput('geo-grid-size', 0.5, (value) => {
       this.editor.updateProject((draft) => {
         draft.grid.size = value;
       });
     });
-    this.snapInput = this.numberInput('geo-snap-tol', '0.1', (value) => {
+    this.snapInput = this.numberInput('geo-snap-tol', 0.1, (value) => {
       this.editor.updateProject((draft) => {
         draft.grid.snapTolerance = value;
       });
@@ -77,12 +79,12 @@ export class GeometrySettingsPanel {
     document.addEventListener(LANGUAGE_EVENT, relabel);
   }
 
-  private numberInput(id: string, step: string, apply: (value: number) => void): HTMLInputElement {
-    const input = makeInput('number', { min: '0.1', step });
+  private numberInput(id: string, step: number, apply: (value: number) => void): HTMLInputElement {
+    const input = makeNumberField({ min: 0.1, step });
     input.id = id;
     input.style.width = '60px';
     input.addEventListener('change', () => {
-      const value = parseFloat(input.value);
+      const value = readTypedNumber(input.value);
       if (Number.isFinite(value) && value > 0) apply(value);
       else this.refresh(true);
     });

@@ -18,6 +18,10 @@
 #   sheets     on the Sheets tab the text tool's prompt (WebKitGTK's own)
 #              takes the typed text, and Export PDF's download writes the
 #              file through the download's save dialog.
+#   numbers    in the Polish interface, "12,5" typed with real key presses
+#              into a layer of the U-value calculator gives the R and U of
+#              "12.5", and "12,5,5" is marked as no number; WebKitGTK's own
+#              number input gave the page nothing for "12,5".
 #   menus      Edit ▸ Check Geometry sends its alert on two overlapping
 #              regions through the native message dialog; File ▸ Export PNG
 #              proposes "vandrel_export.png" and writes a PNG that decodes,
@@ -79,7 +83,8 @@ scenario_materials() {
 
   click_element '.mat-add-custom'
   answer_prompt 'Material name:' 'Foam <b>board</b>'
-  answer_prompt 'Conductivity (W/mK):' '0.031'
+  # A decimal comma before three digits, which English groups only after a digit other than 0.
+  answer_prompt 'Conductivity (W/mK):' '0,031'
   answer_prompt 'Emissivity (0-1):' '0.8'
   answer_prompt 'Category (solid/glazing/insulation/gas):' 'insulation'
   next_prompt 'Color (hex):'
@@ -124,6 +129,44 @@ scenario_materials() {
   xdotool key ctrl+a type --delay 20 'Timber frame'
   xdotool key Return
   wait_for_probe "[...document.querySelectorAll('.layer-name')].map((e) => e.textContent).join(',')" '"Timber frame,Glass,Insulation,Air"'
+  stop_host
+}
+
+# Replaces the focused field's text by key presses and waits until the page
+# holds it: the field's handlers have then run for the last key.
+type_into_focused() {
+  xdotool windowfocus --sync "$wid" key ctrl+a type --delay 20 "$1"
+  wait_for_probe "document.activeElement?.value" "\"$1\""
+}
+
+uvc_figures() {
+  probe "['.uvc-layer[data-layer=\"0\"] .uvc-r', '.uvc-result'].map((s) => document.querySelector(s).textContent).join(' | ')"
+}
+
+scenario_numbers() {
+  echo '[]' >"$work/answers.json"
+  start_host 1
+  find_window
+  wait_for_page start
+  click_element '.lang-btn[data-lang="pl"]'
+  wait_for_probe "document.querySelector('.lang-btn.active')?.dataset.lang" '"pl"'
+  click_element '.tab[data-tab="calculate"]'
+  click_element '.psi-add-btn'
+  click_element '.psi-calc-btn'
+  click_element '.uvc-layer[data-layer="0"] .uvc-thick'
+  local whole point comma
+  type_into_focused '12'
+  whole=$(uvc_figures)
+  type_into_focused '12.5'
+  point=$(uvc_figures)
+  [[ $point != "$whole" ]] || fail "12.5 mm shows the figures of 12 mm: $point"
+  type_into_focused '12,5'
+  shot comma
+  comma=$(uvc_figures)
+  [[ $comma == "$point" ]] || fail "\"12,5\" mm shows $comma, \"12.5\" mm $point"
+  [[ $(probe "document.activeElement.getAttribute('aria-invalid')") == null ]] || fail "\"12,5\" is marked as no number"
+  type_into_focused '12,5,5'
+  [[ $(probe "document.activeElement.getAttribute('aria-invalid')") == '"true"' ]] || fail "\"12,5,5\" is not marked as no number"
   stop_host
 }
 

@@ -4,6 +4,7 @@ import { opsEditor } from '../ops/testing/ops-editor';
 import { projectWith } from '../../model/testing/fixtures';
 import { addMaterialRecipe, askCustomMaterial, materialsByCategory } from './materials-actions';
 import type { AskFunction, MaterialPromptKey } from './materials-actions';
+import { setLanguage } from '../../ui/i18n';
 
 const NOW = 1_700_000_000_000;
 
@@ -53,7 +54,7 @@ describe('custom material prompts', () => {
   // Such answers used to reach the solver as NaN, be saved as null, or land in a layer's colour.
   test.each([
     { name: 'conductivity not a number', answers: ['M', 'abc'], field: 'conductivity' },
-    { name: 'conductivity with a decimal comma', answers: ['M', '0,5'], field: 'conductivity' },
+    { name: 'conductivity with a unit', answers: ['M', '0.5 W'], field: 'conductivity' },
     { name: 'conductivity 0', answers: ['M', '0'], field: 'conductivity' },
     { name: 'conductivity negative', answers: ['M', '-1'], field: 'conductivity' },
     { name: 'conductivity infinite', answers: ['M', 'Infinity'], field: 'conductivity' },
@@ -75,6 +76,20 @@ describe('custom material prompts', () => {
   ])('emissivity $emissivity is accepted', ({ emissivity, value }) => {
     const answer = askCustomMaterial(projectWith({}), answering('M', '1', emissivity).ask, NOW);
     expect(answer).toMatchObject({ kind: 'material', material: { emissivity: value } });
+  });
+
+  // "0,04" used to be refused, or before that stored as NaN.
+  test.each([
+    { language: 'pl', conductivity: '0,04', emissivity: '0,85' },
+    { language: 'en', conductivity: '0,04', emissivity: '0.85' },
+  ] as const)('a decimal comma in the $language interface is the number meant', ({ language, conductivity, emissivity }) => {
+    setLanguage(language);
+    try {
+      const answer = askCustomMaterial(projectWith({}), answering('M', conductivity, emissivity).ask, NOW);
+      expect(answer).toMatchObject({ kind: 'material', material: { conductivity: 0.04, emissivity: 0.85 } });
+    } finally {
+      setLanguage('en');
+    }
   });
 
   test('a name with markup is kept as typed, and the id does not repeat one in use', () => {

@@ -3,6 +3,7 @@
 
 import { listAvailableMaterials } from '../../model/materials';
 import type { Material, MaterialCategory, Project } from '../../model/types';
+import { readTypedNumber } from '../../ui/typed-number';
 import type { ProjectRecipe } from '../ops/types';
 
 export const MATERIAL_CATEGORIES: readonly MaterialCategory[] = ['solid', 'glazing', 'insulation', 'gas'];
@@ -42,9 +43,6 @@ const INVALID = {
   color: 'Material not added: the color must be "#" followed by six hex digits.',
 };
 
-/** Strict decimal reading: "0,5" and "1.5 W" are not numbers. */
-const parseDecimal = (text: string): number => (text.trim() === '' ? Number.NaN : Number(text));
-
 /** A custom id not used by the project, from the time of the click. */
 function customMaterialId(project: Project, now: number): string {
   const taken = new Set(listAvailableMaterials(project).map((m) => m.id));
@@ -64,8 +62,8 @@ export function askCustomMaterial(project: Project, ask: AskFunction, now = Date
     const text = ask(key, proposed);
     return text === null || text.trim() === '' ? proposed : text.trim();
   };
-  const conductivity = parseDecimal(answer('mat.promptConductivity', PROPOSED.conductivity));
-  const emissivity = parseDecimal(answer('mat.promptEmissivity', PROPOSED.emissivity));
+  const conductivity = readTypedNumber(answer('mat.promptConductivity', PROPOSED.conductivity));
+  const emissivity = readTypedNumber(answer('mat.promptEmissivity', PROPOSED.emissivity));
   const category = answer('mat.promptCategory', PROPOSED.category);
   const color = answer('mat.promptColor', PROPOSED.color);
   const invalid = (field: keyof typeof INVALID): CustomMaterialAnswer => ({ kind: 'invalid', field, message: INVALID[field] });

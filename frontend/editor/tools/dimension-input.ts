@@ -1,6 +1,8 @@
 // The small floating input of the rectangle tool: width and height typed in place of a drag.
 
 import { makeElement, makeSpan } from '../../ui/elements';
+import { makeNumberField } from '../../ui/number-field';
+import { readTypedNumber } from '../../ui/typed-number';
 import './tools.css';
 
 export interface DimensionCallbacks {
@@ -45,13 +47,15 @@ export class DimensionInput {
 
   /** Both values when both are numbers above 0, else null. */
   private values(): [number, number] | null {
-    const w = parseFloat(this.widthField.value);
-    const h = parseFloat(this.heightField.value);
+    const w = readTypedNumber(this.widthField.value);
+    const h = readTypedNumber(this.heightField.value);
     return w > 0 && h > 0 ? [w, h] : null;
   }
 
   private field(id: string): HTMLInputElement {
-    const input = makeElement('input', { id, class: 'dimension-input-field', type: 'number', min: '0', step: 'any' });
+    const input = makeNumberField({ min: 0, step: 'any' });
+    input.id = id;
+    input.classList.add('dimension-input-field');
     input.addEventListener('input', () => {
       const values = this.values();
       if (values) this.callbacks.onChange(...values);

@@ -3,6 +3,7 @@
 // so that an edit never lands on another component after undo or a reload.
 
 import type { PsiComponent } from '../../model/types';
+import { readTypedNumber } from '../../ui/typed-number';
 import { taggedSides } from './tagged-sides';
 
 /** Below this a temperature difference counts as none. */
@@ -81,13 +82,13 @@ export function removePsiComponent(list: readonly PsiComponent[], id: string): r
 
 /** U-value or length typed in the calculation's editor: a finite value from 0, else none (the stored value stays). */
 export function parseComponentNumber(text: string): number | null {
-  const value = Number.parseFloat(text);
+  const value = readTypedNumber(text);
   return Number.isFinite(value) && value >= 0 ? value : null;
 }
 
 /** U-value or length typed on a group card: any number as it is, anything else 0. */
 export function parseGroupComponentNumber(text: string): number {
-  const value = Number.parseFloat(text);
+  const value = readTypedNumber(text);
   return Number.isFinite(value) ? value : 0;
 }
 

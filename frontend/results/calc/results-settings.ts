@@ -1,12 +1,14 @@
 // Typed values of the Results panel's settings block: each is taken or
 // refused (none), so a refused entry leaves the stored setting as it was.
 
+import { readTypedNumber } from '../../ui/typed-number';
+
 const MAX_ISOTHERMS = 50;
 
 /** A whole number of isotherms from 0 to 50. */
 export function parseIsothermCount(text: string): number | null {
-  const value = Number(text.trim());
-  return text.trim() !== '' && Number.isInteger(value) && value >= 0 && value <= MAX_ISOTHERMS ? value : null;
+  const value = readTypedNumber(text);
+  return Number.isInteger(value) && value >= 0 && value <= MAX_ISOTHERMS ? value : null;
 }
 
 /**
@@ -15,7 +17,7 @@ export function parseIsothermCount(text: string): number | null {
  * leave the project file without a readable limit.
  */
 export function parseScaleLimit(text: string): number | null {
-  const value = Number.parseFloat(text);
+  const value = readTypedNumber(text);
   return Number.isFinite(value) ? value : null;
 }
 

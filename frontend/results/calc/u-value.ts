@@ -3,6 +3,7 @@
 // keeps one `UValueState` and replaces it through these functions.
 
 import type { Material } from '../../model/types';
+import { readTypedNumber } from '../../ui/typed-number';
 
 export type HeatFlowDirection = 'upwards' | 'horizontal' | 'downwards';
 
@@ -99,7 +100,7 @@ export function withDirection(state: UValueState, direction: HeatFlowDirection):
 
 /** A typed resistance: finite values from 0 are taken, others leave the state as it is. */
 export function withResistance(state: UValueState, side: 'rsi' | 'rse', text: string): UValueState {
-  const value = Number.parseFloat(text);
+  const value = readTypedNumber(text);
   return Number.isFinite(value) && value >= 0 ? { ...state, [side]: value } : state;
 }
 
@@ -121,7 +122,7 @@ export function withLayerMaterial(state: UValueState, index: number, materialId:
 
 /** A typed thickness: finite values above 0 are taken, others leave the state as it is. */
 export function withLayerThickness(state: UValueState, index: number, text: string): UValueState {
-  const value = Number.parseFloat(text);
+  const value = readTypedNumber(text);
   if (!(Number.isFinite(value) && value > 0) || index < 0 || index >= state.layers.length) return state;
   return { ...state, layers: state.layers.map((layer, i) => (i === index ? { ...layer, thickness: value } : layer)) };
 }

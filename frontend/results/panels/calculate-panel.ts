@@ -10,6 +10,7 @@ import type { Results, SolverChoice, TabId } from '../../model/types';
 import { activeRegions } from '../../mesh/active-regions';
 import { confirmAction } from '../../ui/confirm';
 import { makeDiv, makeElement, makeInput, makeSelect } from '../../ui/elements';
+import { makeNumberField } from '../../ui/number-field';
 import { keyedPropRow, keyedText } from '../../ui/keyed-text';
 import { setStatus } from '../../ui/status';
 import { calculationPreCheck, overlapDeclinedText, overlapQuestion } from '../solve/calc-checks';
@@ -59,8 +60,8 @@ export class CalculatePanel {
   ) {
     const settings = editor.project.solverSettings;
     this.seenReplacements = editor.replacementCount;
-    this.maxIterationsInput = makeInput('number', { min: 100, step: 1000, value: settings.maxIterations });
-    this.maxIterationsInput.className = 'prop-input calc-input-narrow';
+    this.maxIterationsInput = makeNumberField({ min: 100, step: 1000, value: settings.maxIterations });
+    this.maxIterationsInput.classList.add('prop-input', 'calc-input-narrow');
     this.maxIterationsInput.addEventListener('change', () => {
       const value = parseMaxIterations(this.maxIterationsInput.value);
       if (value === null) return;

@@ -7,6 +7,7 @@ import type { EditorApi } from '../../editor/editor-api';
 import { listAvailableMaterials } from '../../model/materials';
 import type { PsiComponent, PsiDimensionSystem } from '../../model/types';
 import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan } from '../../ui/elements';
+import { makeNumberField } from '../../ui/number-field';
 import { formatAppliedU, newPsiComponent, parseComponentNumber, removePsiComponent, updatePsiComponent, type PsiComponentPatch } from '../calc/psi';
 import { UValueCalculatorDialog } from './u-value-dialog';
 
@@ -81,16 +82,17 @@ export class PsiEditor {
 
   private componentBlock(component: PsiComponent): HTMLDivElement {
     const id = component.id;
-    const field = (type: string, key: string, value: string | number, className: string) => {
-      const input = makeInput(type, type === 'number' ? { value, min: 0, step: key === 'length' ? 1 : 0.01 } : { value });
-      input.className = className;
+    const focusable = (key: string, input: HTMLInputElement, ...classes: string[]) => {
+      input.classList.add(...classes);
       input.dataset.focusKey = `${id}:${key}`;
       return input;
     };
-    const name = field('text', 'name', component.name, 'prop-input calc-input-name');
+    const number = (key: 'u' | 'length', value: number) =>
+      focusable(key, makeNumberField({ value, min: 0, step: key === 'length' ? 1 : 0.01 }), 'prop-input', 'calc-input-u');
+    const name = focusable('name', makeInput('text', { value: component.name }), 'prop-input', 'calc-input-name');
     name.addEventListener('change', () => this.patch(id, { name: name.value }));
 
-    const u = field('number', 'u', component.uValue, 'prop-input calc-input-u');
+    const u = number('u', component.uValue);
     u.addEventListener('change', () => {
       const value = parseComponentNumber(u.value);
       if (value !== null) this.patch(id, { uValue: value });
@@ -103,7 +105,7 @@ export class PsiEditor {
       });
     });
 
-    const length = field('number', 'length', component.length, 'prop-input calc-input-u');
+    const length = number('length', component.length);
     length.addEventListener('change', () => {
       const value = parseComponentNumber(length.value);
       if (value !== null) this.patch(id, { length: value });

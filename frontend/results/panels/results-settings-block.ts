@@ -4,7 +4,8 @@
 
 import type { EditorApi } from '../../editor/editor-api';
 import type { ResultsDisplay } from '../../model/types';
-import { makeDiv, makeInput, makePropRow, makeSelect, makeSpan, makeToggle } from '../../ui/elements';
+import { makeDiv, makePropRow, makeSelect, makeSpan, makeToggle } from '../../ui/elements';
+import { makeNumberField } from '../../ui/number-field';
 import { translate } from '../../ui/i18n';
 import { parseDecimalPlaces, parseIsothermCount, parseScaleLimit } from '../calc/results-settings';
 
@@ -54,8 +55,8 @@ export class ResultsSettingsBlock {
       return element;
     };
     const number = (value: number, width: number, options: { min?: number; max?: number; step?: number }, onChange: (text: string) => void) => {
-      const input = makeInput('number', { ...options, value });
-      input.className = 'prop-input';
+      const input = makeNumberField({ ...options, value });
+      input.classList.add('prop-input');
       input.style.width = `${width}px`;
       input.addEventListener('change', () => onChange(input.value));
       return input;

@@ -5,7 +5,8 @@
 // open, so that a slip of the mouse loses no build-up.
 
 import type { Material } from '../../model/types';
-import { makeDiv, makeElement, makeInput, makeSelect, makeSpan } from '../../ui/elements';
+import { makeDiv, makeElement, makeSelect, makeSpan } from '../../ui/elements';
+import { makeNumberField } from '../../ui/number-field';
 import { translate } from '../../ui/i18n';
 import {
   computeU,
@@ -64,9 +65,9 @@ export class UValueCalculatorDialog {
     });
 
     const resistance = (id: string, side: 'rsi' | 'rse') => {
-      const input = makeInput('number', { step: 0.01, min: 0, value: this.state[side] });
+      const input = makeNumberField({ step: 0.01, min: 0, value: this.state[side] });
       input.id = id;
-      input.className = 'prop-input uvc-resistance';
+      input.classList.add('prop-input', 'uvc-resistance');
       input.addEventListener('input', () => this.update(withResistance(this.state, side, input.value)));
       return input;
     };
@@ -130,8 +131,8 @@ export class UValueCalculatorDialog {
         const material = makeSelect(options, layer.materialId);
         material.className = 'prop-input uvc-mat';
         material.addEventListener('change', () => this.update(withLayerMaterial(this.state, index, material.value)));
-        const thickness = makeInput('number', { min: 1, step: 1, value: layer.thickness });
-        thickness.className = 'prop-input uvc-thick';
+        const thickness = makeNumberField({ min: 1, step: 1, value: layer.thickness });
+        thickness.classList.add('prop-input', 'uvc-thick');
         thickness.title = translate('uvalue.thickness');
         thickness.addEventListener('input', () => this.update(withLayerThickness(this.state, index, thickness.value)));
         const r = makeSpan('uvc-r');

@@ -132,7 +132,7 @@ describe('iteration limit', () => {
 
   it.each([
     ['1', 1], ['99', 99], ['10000', 10000], ['4294967295', HOST_MAX_ITERATIONS], ['4294967296', null],
-    ['0', null], ['-5', null], ['abc', null], ['2500.7', 2500],
+    ['0', null], ['-5', null], ['abc', null], ['2500.7', 2500], ['2500,7', 2500], ['1,000', 1000], ['12abc', null],
   ])('typed %j gives %s', (text, limit) => expect(parseMaxIterations(text)).toBe(limit));
 
   it.each([[10000, 10000], [5e9, HOST_MAX_ITERATIONS], [1e300, HOST_MAX_ITERATIONS], [1000.5, 1000], [0, 0], [Number.NaN, 0]])(
@@ -149,7 +149,7 @@ describe('iteration limit', () => {
     expect(invoke.mock.calls[0][1]).toMatchObject({ maxIter: HOST_MAX_ITERATIONS, n: 1, tolerance: 1e-10 });
   });
 
-  it.each([['1e-10', 1e-10], ['0.001', 0.001], ['0', null], ['-1', null], ['x', null], ['Infinity', null]])(
+  it.each([['1e-10', 1e-10], ['0.001', 0.001], ['1,5e-8', 1.5e-8], ['0', null], ['-1', null], ['x', null], ['Infinity', null]])(
     'typed tolerance %j gives %s',
     (text, tolerance) => expect(parseConvergenceTolerance(text)).toBe(tolerance),
   );

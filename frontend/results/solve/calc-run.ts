@@ -8,6 +8,7 @@ import type { SolverWorkerClient } from '../../fe/worker-client';
 import type { MeshAndAssembleRequestBody, PostprocessRequestBody, SolveRequestBody } from '../../fe/messages';
 import type { SolverModel, SparseSystem } from '../../fe/types';
 import type { MeshSettings, Project, PostProcessResult, PsiComponent, Results, SolverChoice, SolverSettings } from '../../model/types';
+import { readTypedInteger, readTypedNumber } from '../../ui/typed-number';
 import { computePsiValue } from '../calc/psi';
 import { collectSolverModel } from './solver-model';
 import { translateSolverError } from './solver-errors';
@@ -19,13 +20,13 @@ export const HOST_MAX_ITERATIONS = 4_294_967_295;
 
 /** A typed iteration limit: a whole number 1..4 294 967 295, else none (the stored value stays). */
 export function parseMaxIterations(text: string): number | null {
-  const value = Number.parseInt(text, 10);
+  const value = readTypedInteger(text);
   return value >= 1 && value <= HOST_MAX_ITERATIONS ? value : null;
 }
 
 /** A typed tolerance: a finite number above 0, else none. */
 export function parseConvergenceTolerance(text: string): number | null {
-  const value = Number.parseFloat(text);
+  const value = readTypedNumber(text);
   return Number.isFinite(value) && value > 0 ? value : null;
 }
 
