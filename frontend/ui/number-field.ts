@@ -57,8 +57,8 @@ const attribute = (input: HTMLInputElement, name: string): number | undefined =>
 };
 
 /** Marks the field while its text reads as no number; an empty field is no mistake. */
-function markReading(input: HTMLInputElement): void {
-  const refused = input.value.trim() !== '' && Number.isNaN(readTypedNumber(input.value));
+function markReading(input: HTMLInputElement, text: string): void {
+  const refused = text.trim() !== '' && Number.isNaN(readTypedNumber(text));
   if (refused) input.setAttribute('aria-invalid', 'true');
   else input.removeAttribute('aria-invalid');
 }
@@ -78,6 +78,17 @@ export function makeNumberField(options: NumberFieldOptions = {}): HTMLInputElem
   if (options.min !== undefined) input.setAttribute('min', String(options.min));
   if (options.max !== undefined) input.setAttribute('max', String(options.max));
   if (options.step !== undefined) input.setAttribute('step', String(options.step));
+  // The panels show a stored value again by setting it (after a refused entry,
+  // an undo or another project), which fires no event: the mark follows that too.
+  const nativeValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!;
+  Object.defineProperty(input, 'value', {
+    configurable: true,
+    get: () => nativeValue.get!.call(input) as string,
+    set: (text: string) => {
+      nativeValue.set!.call(input, text);
+      markReading(input, text);
+    },
+  });
   if (options.value !== undefined) input.value = String(options.value);
 
   input.addEventListener('keydown', (event) => {
@@ -94,8 +105,6 @@ export function makeNumberField(options: NumberFieldOptions = {}): HTMLInputElem
     input.dispatchEvent(new Event('input', { bubbles: true }));
     input.dispatchEvent(new Event('change', { bubbles: true }));
   });
-  input.addEventListener('input', () => markReading(input));
-  // After the field's own change handlers, which may show the stored value again.
-  input.addEventListener('change', () => queueMicrotask(() => markReading(input)));
+  input.addEventListener('input', () => markReading(input, input.value));
   return input;
 }

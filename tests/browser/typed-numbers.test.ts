@@ -137,5 +137,13 @@ test('the arrow keys step a field within its limits; text that is no number is m
   expect((await project(page)).meshSettings.maxArea).toBe(0);
   await typeInto(page, maxArea, '12,5');
   expect(await page.getAttribute(maxArea, 'aria-invalid')).toBeNull();
+
+  // The grid size shows the stored size again for text it cannot read, and then no mark.
+  await switchTab(page, 'geometry');
+  await enter(page, '#geo-grid-size', '2,5');
+  await enter(page, '#geo-grid-size', 'abc');
+  expect(await page.inputValue('#geo-grid-size')).toBe('2.5');
+  expect(await page.getAttribute('#geo-grid-size', 'aria-invalid')).toBeNull();
+  expect((await project(page)).grid.size).toBe(2.5);
   await page.close();
 });
