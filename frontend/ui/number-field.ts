@@ -14,11 +14,7 @@ export interface NumberFieldOptions {
   step?: number | 'any';
 }
 
-interface StepLimits {
-  min?: number;
-  max?: number;
-  step?: number | 'any';
-}
+type StepLimits = Omit<NumberFieldOptions, 'value'>;
 
 /** Decimal places of a value as `String` writes it, so that 0.1 + 0.2 can be shown as 0.3. */
 function decimalsOf(value: number): number {
