@@ -90,11 +90,11 @@ export function makeNumberField(options: NumberFieldOptions = {}): HTMLInputElem
   input.addEventListener('keydown', (event) => {
     if ((event.key !== 'ArrowUp' && event.key !== 'ArrowDown') || event.altKey || event.ctrlKey || event.metaKey) return;
     event.preventDefault();
-    const step = input.getAttribute('step');
+    // A step of "any" reads as no number, which steps by 1.
     const value = steppedValue(readTypedNumber(input.value), event.key === 'ArrowUp' ? 1 : -1, {
       min: attribute(input, 'min'),
       max: attribute(input, 'max'),
-      step: step === 'any' ? 'any' : attribute(input, 'step'),
+      step: attribute(input, 'step'),
     });
     if (value === null) return;
     input.value = String(value);

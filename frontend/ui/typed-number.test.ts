@@ -81,6 +81,7 @@ describe('steppedValue', () => {
     { name: 'up on the grid', current: 20, direction: 1, limits: { min: 0, max: 34, step: 1 }, value: 21 },
     { name: 'down on the grid', current: 20, direction: -1, limits: { min: 0, max: 34, step: 1 }, value: 19 },
     { name: 'no step and "any" step by 1', current: 2, direction: 1, limits: { min: 0, step: 'any' as const }, value: 3 },
+    { name: 'a step attribute that reads as no number steps by 1', current: 2, direction: -1, limits: { step: Number.NaN }, value: 1 },
     { name: 'off the grid of the minimum, down', current: 10000, direction: -1, limits: { min: 100, step: 1000 }, value: 9100 },
     { name: 'off the grid, up to the next grid value', current: 0.25, direction: 1, limits: { min: 0, step: 0.1 }, value: 0.3 },
     { name: 'a grid from the minimum', current: 1, direction: 1, limits: { min: 0.1, step: 0.5 }, value: 1.1 },
