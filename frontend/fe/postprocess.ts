@@ -1,6 +1,7 @@
 // From node temperatures to the figures the results show: element fluxes,
 // interior heat flow, U-factor, temperature range and fRsi.
 
+import { nodesInUse } from '../mesh/nodes-in-use';
 import type { FluxVector, PostProcessResult } from '../model/types';
 import { elementGeometry, MIN_TRIANGLE_AREA } from './element';
 import { boundaryHeatFlow, type FlowInput } from './heat-flow';
@@ -54,10 +55,8 @@ export function elementFluxes(
   });
 }
 
-/** Range over the nodes that some triangle uses; refinement leaves unused nodes at 0 °C. */
 function usedTemperatureRange(mesh: Pick<SolvableMesh, 'nodes' | 'triangles'>, temperatures: ArrayLike<number>) {
-  const used = new Uint8Array(mesh.nodes.length);
-  for (const t of mesh.triangles) used[t.n0] = used[t.n1] = used[t.n2] = 1;
+  const used = nodesInUse(mesh);
   let min = Infinity;
   let max = -Infinity;
   for (let node = 0; node < used.length; node++) {

@@ -6,7 +6,7 @@ import type { EditorApi } from '../editor/editor-api';
 import type { SolverWorkerClient } from '../fe/worker-client';
 import { makeDiv, makeElement, makeInput, makeSpan } from '../ui/elements';
 import { translate } from '../ui/i18n';
-import { makeNumberField } from '../ui/number-field';
+import { makeNumberField, numberText } from '../ui/number-field';
 import { keyedSpan, keyedText } from '../ui/keyed-text';
 import './mesh-panel.css';
 import {
@@ -212,8 +212,8 @@ export class MeshPanel {
     this.thumbs = initialThumbs(settings);
     this.minThumb.value = String(this.thumbs.min);
     this.maxThumb.value = String(this.thumbs.max);
-    this.minAngleInput.value = String(settings.minAngle);
-    this.maxAreaInput.value = String(settings.maxArea);
+    this.minAngleInput.value = numberText(settings.minAngle);
+    this.maxAreaInput.value = numberText(settings.maxArea);
     this.infoEl.replaceChildren();
     this.statusEl.textContent = '';
     this.updateDisplay();

@@ -5,7 +5,7 @@
 import type { EditorApi } from '../editor/editor-api';
 import { makeDiv, makePropRow, makeSelect, makeSpan } from '../ui/elements';
 import { LANGUAGE_EVENT, translate } from '../ui/i18n';
-import { makeNumberField } from '../ui/number-field';
+import { makeNumberField, numberText } from '../ui/number-field';
 import { readStored, writeStored } from '../ui/storage';
 import { readTypedNumber } from '../ui/typed-number';
 
@@ -95,7 +95,7 @@ export class GeometrySettingsPanel {
   refresh(force = false): void {
     const { grid } = this.editor.project;
     const show = (input: HTMLInputElement, value: number): void => {
-      if (force || document.activeElement !== input) input.value = String(value);
+      if (force || document.activeElement !== input) input.value = numberText(value);
     };
     show(this.gridInput, grid.size);
     show(this.snapInput, grid.snapTolerance);

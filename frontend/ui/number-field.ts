@@ -7,7 +7,8 @@
 import { readTypedNumber } from './typed-number';
 
 export interface NumberFieldOptions {
-  value?: number;
+  /** Shown as `numberText` shows it. */
+  value?: number | null;
   min?: number;
   max?: number;
   /** 'any' steps by 1, as a number input's arrow keys do. */
@@ -15,6 +16,15 @@ export interface NumberFieldOptions {
 }
 
 type StepLimits = Omit<NumberFieldOptions, 'value'>;
+
+/**
+ * The text a field shows for a stored value, with a point. A project file
+ * holds null where a number was not finite; that, or anything else that is
+ * no finite number, shows as an empty field, as a number input showed it.
+ */
+export function numberText(value: number | null | undefined): string {
+  return typeof value === 'number' && Number.isFinite(value) ? String(value) : '';
+}
 
 /** Decimal places of a value as `String` writes it, so that 0.1 + 0.2 can be shown as 0.3. */
 function decimalsOf(value: number): number {
@@ -85,7 +95,7 @@ export function makeNumberField(options: NumberFieldOptions = {}): HTMLInputElem
       markReading(input, text);
     },
   });
-  if (options.value !== undefined) input.value = String(options.value);
+  input.value = numberText(options.value);
 
   input.addEventListener('keydown', (event) => {
     if ((event.key !== 'ArrowUp' && event.key !== 'ArrowDown') || event.altKey || event.ctrlKey || event.metaKey) return;

@@ -1,7 +1,8 @@
 // The validation run: both reference cases meshed, assembled, solved and
 // compared on the calling thread, with a solver chosen once for the run.
 
-import type { Point2D } from '../model/types';
+import { nodesInUse } from '../mesh/nodes-in-use';
+import type { TriangulateResult } from '../model/types';
 import { assembleSystem } from '../fe/assembly';
 import { solveCholesky } from '../fe/cholesky';
 import { computePostProcess } from '../fe/postprocess';
@@ -67,18 +68,22 @@ export interface ValidationEnvironment {
 
 const NEAREST_NODE_LIMIT = 1; // mm
 
-/** Temperature of the node nearest (x, y), the lowest index winning a tie; none beyond 1 mm. */
+/**
+ * Temperature of the node nearest (x, y) among those some triangle uses, the
+ * lowest index winning a tie; none beyond 1 mm.
+ */
 export function nearestNodeTemperature(
-  mesh: { nodes: readonly Point2D[] },
+  mesh: Pick<TriangulateResult, 'nodes' | 'triangles'>,
   temperatures: ArrayLike<number>,
   x: number,
   y: number,
 ): number | undefined {
+  const used = nodesInUse(mesh);
   let best = -1;
   let bestDistance = Infinity;
   mesh.nodes.forEach((node, index) => {
     const distance = (node.x - x) ** 2 + (node.y - y) ** 2;
-    if (distance < bestDistance) {
+    if (used[index] && distance < bestDistance) {
       best = index;
       bestDistance = distance;
     }

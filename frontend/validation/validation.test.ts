@@ -47,18 +47,23 @@ describe.each(solvers)('reference cases with the %s solver (grid mesh)', (_, sol
 });
 
 describe('nearestNodeTemperature', () => {
-  const mesh = { nodes: [{ x: 0, y: 0 }, { x: 2, y: 0 }, { x: 1, y: 0 }, { x: 1, y: 0 }] };
-  const temperatures = [10, 20, 30, 40];
+  // Node 4 is in no triangle: refinement left it, at 0 °C, nearer than any other to (1.9, 0).
+  const mesh = {
+    nodes: [{ x: 0, y: 0 }, { x: 2, y: 0 }, { x: 1, y: 0 }, { x: 1, y: 0 }, { x: 1.9, y: 0 }, { x: 0, y: 1 }],
+    triangles: [{ n0: 0, n1: 1, n2: 5, region_index: 0 }, { n0: 2, n1: 3, n2: 5, region_index: 0 }],
+  };
+  const temperatures = [10, 20, 30, 40, 0, 50];
   it.each([
     { name: 'exact node', x: 2, y: 0, expected: 20 },
     { name: 'a tie goes to the lowest index', x: 1, y: 0, expected: 30 },
     { name: 'within 1 mm', x: 2, y: 0.9, expected: 20 },
     { name: 'beyond 1 mm', x: 4, y: 0, expected: undefined },
+    { name: 'a node in no triangle is passed over', x: 1.9, y: 0, expected: 20 },
   ])('$name', ({ x, y, expected }) => {
     expect(nearestNodeTemperature(mesh, temperatures, x, y)).toBe(expected);
   });
   it('finds nothing in an empty mesh', () => {
-    expect(nearestNodeTemperature({ nodes: [] }, [], 0, 0)).toBeUndefined();
+    expect(nearestNodeTemperature({ nodes: [], triangles: [] }, [], 0, 0)).toBeUndefined();
   });
 });
 

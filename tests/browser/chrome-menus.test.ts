@@ -1,6 +1,6 @@
 // The menus in real Chromium, on the built page: relabelling, the whole-project
-// replacements, examples, the geometry check, Import as Group, the dialogs, and
-// example 1 calculated and exported as PNG.
+// replacements, examples, the geometry check, Import as Group, the dialogs,
+// example 1 calculated and exported as PNG, and example 3's CSV.
 import { readFile } from 'node:fs/promises';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
@@ -30,6 +30,15 @@ async function clickExample(page: Page, label: string): Promise<void> {
   await page.hover('.menu-bar > .menu-dropdown:nth-of-type(1) > .menu-trigger');
   await page.hover('#btn-examples-menu');
   await page.click(`.example-file-btn:text-is("${label}")`);
+}
+
+/** A fresh page with the example opened from the menu and calculated with Cholesky. */
+async function calculatedExample(label: string): Promise<OpenedPage> {
+  const opened = await open();
+  await clickExample(opened.page, label);
+  await expect.poll(() => opened.page.locator('#status-message').innerText()).toBe(`Loaded "${label.replace(/^\d+\.\s*/, '')}"`);
+  expect(await calculateWith(opened.page, 'cholesky')).toMatch(/^✓/);
+  return opened;
 }
 
 /** Two overlapping regions A and B with stale results, preview mesh, group results and undo entries. */
@@ -271,12 +280,32 @@ describe('dialogs', () => {
   });
 });
 
+describe('example 3 calculated', () => {
+  test('the CSV gives no temperature to the nodes no element uses and the solved one to every other', async () => {
+    const { page, context } = await calculatedExample('3. Balcony Thermal Bridge');
+    const solved = await page.evaluate(() => window.__vandrel!.editor.results!.temperatures);
+
+    await page.click('.tab-bar .tab[data-tab="results"]');
+    const download = page.waitForEvent('download');
+    await page.click('.results-export-csv');
+    const [nodeTable, elementTable] = (await readFile((await (await download).path())!, 'utf8')).split('\n\n');
+    const nodes = nodeTable.split('\n').slice(1).map((line) => line.split(','));
+    const used = new Set(elementTable.split('\n').slice(1).flatMap((line) => line.split(',').slice(1, 4)));
+    expect(nodes.map(([index]) => index)).toEqual(solved.map((_, i) => String(i)));
+    const unused = nodes.filter(([index]) => !used.has(index));
+    // Refinement leaves vertices in the notches and gaps; without them this would show nothing.
+    expect(unused.length).toBeGreaterThan(1000);
+    expect(unused.every(([, , , temperature]) => temperature === '')).toBe(true);
+    const inUse = nodes.filter(([index]) => used.has(index));
+    // The boundary temperatures are 0 and 20 °C.
+    expect(inUse.every(([index, , , text]) => text === String(solved[Number(index)]) && Number(text) > 0 && Number(text) < 20)).toBe(true);
+    await context.close();
+  });
+});
+
 describe('example 1 calculated', () => {
   test('3.356 W/m, the probe in the status bar, PNG export and every tab in both themes', async () => {
-    const { page, context } = await open();
-    await clickExample(page, '1. Insulated Wall Section');
-    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Loaded "Insulated Wall Section"');
-    expect(await calculateWith(page, 'cholesky')).toMatch(/^✓/);
+    const { page, context } = await calculatedExample('1. Insulated Wall Section');
     const flow = await page.evaluate(() => window.__vandrel!.editor.results!.total_heat_flow);
     expect(Math.abs(flow - 3.356) / 3.356).toBeLessThan(0.001);
 

@@ -3,7 +3,9 @@
 // a 10× thickness reached the U-value with no warning.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { writeProjectFile } from '../../frontend/model/project-file-writer';
 import { startBrowser, type BrowserSession } from './harness';
+import { clickMenu } from './shell-support';
 import { at, click, openTools, project, switchTab } from './tools-support';
 
 let session: BrowserSession;
@@ -145,5 +147,42 @@ test('the arrow keys step a field within its limits; text that is no number is m
   expect(await page.inputValue('#geo-grid-size')).toBe('2.5');
   expect(await page.getAttribute('#geo-grid-size', 'aria-invalid')).toBeNull();
   expect((await project(page)).grid.size).toBe(2.5);
+  await page.close();
+});
+
+test('a file holding null where a number was not finite opens with those fields empty and unmarked', async () => {
+  const { page } = await openTools(session, undefined, 'pl');
+  const stored = await project(page);
+  stored.resultsDisplay = { ...stored.resultsDisplay, colorScale: 'manual', minTemp: NaN };
+  stored.grid.size = NaN;
+  stored.solverSettings.convergenceTolerance = NaN;
+  stored.psiComponents = [{ id: 'psi-a', name: 'Lintel', uValue: NaN, length: 1000 }];
+  // JSON writes each NaN as null, as the page's own writer does.
+  const file = JSON.stringify(writeProjectFile(stored));
+  expect(file).toContain('"minTemp":null');
+  const chooser = page.waitForEvent('filechooser');
+  await clickMenu(page, 1, '#btn-load');
+  await (await chooser).setFiles({ name: 'nulls.vandra.json', mimeType: 'application/json', buffer: Buffer.from(file) });
+  await expect.poll(async () => (await project(page)).psiComponents.map((c) => c.name)).toEqual(['Lintel']);
+
+  const shown = (selector: string) =>
+    page.$eval(selector, (input) => [(input as HTMLInputElement).value, input.getAttribute('aria-invalid')]);
+  await switchTab(page, 'results');
+  expect(await shown('.results-settings .number-field >> nth=0')).toEqual(['', null]);
+  expect(await shown('.results-settings .number-field >> nth=1')).toEqual([String(stored.resultsDisplay.maxTemp), null]);
+  await switchTab(page, 'geometry');
+  expect(await shown('#geo-grid-size')).toEqual(['', null]);
+  await switchTab(page, 'calculate');
+  expect(await shown('.calc-panel .calc-input-narrow >> nth=1')).toEqual(['', null]);
+  expect(await shown('.psi-component .calc-input-u >> nth=0')).toEqual(['', null]);
+  expect(await shown('.psi-component .calc-input-u >> nth=1')).toEqual(['1000', null]);
+  // What the panels hold is what the file held.
+  const opened = await project(page);
+  expect([opened.resultsDisplay.minTemp, opened.grid.size, opened.solverSettings.convergenceTolerance, opened.psiComponents[0].uValue]).toEqual([
+    null,
+    null,
+    null,
+    null,
+  ]);
   await page.close();
 });

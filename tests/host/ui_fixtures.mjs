@@ -3,7 +3,8 @@
 //   node ui_fixtures.mjs <folder>
 // writes wall.vandra.json (four decimal places, a coarse mesh), overlap.vandra.json (a
 // second brick leaf across the first) and results.vandra.json (a three-node
-// solution whose CSV export is known exactly, in results.csv).
+// solution, plus a node no triangle uses, whose CSV export is known exactly,
+// in results.csv).
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -25,7 +26,7 @@ write('overlap.vandra.json', overlap);
 write('results.vandra.json', {
   ...wall,
   results: {
-    temperatures: [20, 12.5, 1e-7],
+    temperatures: [20, 12.5, 1e-7, 0],
     heat_fluxes: [[3, -4]],
     u_factor: 1.5,
     min_temp: 1e-7,
@@ -35,7 +36,7 @@ write('results.vandra.json', {
     frsi_point: null,
     min_interior_surface_temp: null,
     psi_value: null,
-    mesh: { nodes: [[0, 0], [10.25, 0], [0, 0.1]], triangles: [[0, 1, 2, 0]] },
+    mesh: { nodes: [[0, 0], [10.25, 0], [0, 0.1], [16, -150]], triangles: [[0, 1, 2, 0]] },
   },
 });
 writeFileSync(
@@ -45,6 +46,8 @@ writeFileSync(
     '0,0,0,20',
     '1,10.25,0,12.5',
     '2,0,0.1,1e-7',
+    // The solvers leave such a node at 0 °C; it has no temperature to export.
+    '3,16,-150,',
     '',
     'element_index,n0,n1,n2,qx_W_m2,qy_W_m2,q_magnitude_W_m2',
     '0,0,1,2,3,-4,5',

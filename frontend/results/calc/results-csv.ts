@@ -1,5 +1,6 @@
 // The node and element tables of a result as CSV text.
 
+import { nodesInUse } from '../../mesh/nodes-in-use';
 import type { Results } from '../../model/types';
 
 export const RESULTS_CSV_FILE = 'vandrel-results.csv';
@@ -11,8 +12,13 @@ const num = (value: number) => String(value);
 
 export function resultsToCsv(results: Pick<Results, 'mesh' | 'temperatures' | 'heat_fluxes'>): string {
   const lines = ['node_index,x_mm,y_mm,temperature_C'];
+  // Line i stays node i, so the element table still points at it; a node no
+  // triangle uses, or one whose temperature a file left out, has no value to write.
+  const used = nodesInUse(results.mesh);
   results.mesh.nodes.forEach((node, i) => {
-    lines.push(`${i},${num(node.x)},${num(node.y)},${num(results.temperatures[i])}`);
+    const temperature = results.temperatures[i];
+    const text = used[i] && Number.isFinite(temperature) ? num(temperature) : '';
+    lines.push(`${i},${num(node.x)},${num(node.y)},${text}`);
   });
   lines.push('', 'element_index,n0,n1,n2,qx_W_m2,qy_W_m2,q_magnitude_W_m2');
   results.mesh.triangles.forEach((t, i) => {

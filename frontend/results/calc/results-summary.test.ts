@@ -134,6 +134,31 @@ describe('CSV export', () => {
     );
   });
 
+  it('leaves the temperature empty where a node is in no triangle or has none, and every other line as it was', () => {
+    // Node 1 sits in a notch no triangle fills; node 4's temperature a file left out (null).
+    const notched = {
+      ...results,
+      temperatures: [20, 0, 10.5, 0, null as unknown as number],
+      mesh: {
+        nodes: [{ x: 0, y: 0 }, { x: 16, y: -150 }, { x: 0.1, y: 1e-7 }, { x: 1e21, y: -2.5 }, { x: 3, y: 3 }],
+        triangles: [{ n0: 0, n1: 2, n2: 3, region_index: 0 }, { n0: 0, n1: 3, n2: 4, region_index: 0 }],
+      },
+      heat_fluxes: [{ qx: 3, qy: -4 }, { qx: 0, qy: 1 }],
+    };
+    expect(resultsToCsv(notched).split('\n')).toEqual([
+      'node_index,x_mm,y_mm,temperature_C',
+      '0,0,0,20',
+      '1,16,-150,',
+      '2,0.1,1e-7,10.5',
+      '3,1e+21,-2.5,0',
+      '4,3,3,',
+      '',
+      'element_index,n0,n1,n2,qx_W_m2,qy_W_m2,q_magnitude_W_m2',
+      '0,0,2,3,3,-4,5',
+      '1,0,3,4,0,1,1',
+    ]);
+  });
+
   it('gives a triangle without a flux entry zeros', () => {
     const csv = resultsToCsv({ ...results, heat_fluxes: [] });
     expect(csv.split('\n').at(-1)).toBe('0,0,1,2,0,0,0');

@@ -10,7 +10,7 @@ import type { Results, SolverChoice, TabId } from '../../model/types';
 import { activeRegions } from '../../mesh/active-regions';
 import { confirmAction } from '../../ui/confirm';
 import { makeDiv, makeElement, makeInput, makeSelect } from '../../ui/elements';
-import { makeNumberField } from '../../ui/number-field';
+import { makeNumberField, numberText } from '../../ui/number-field';
 import { keyedPropRow, keyedText } from '../../ui/keyed-text';
 import { setStatus } from '../../ui/status';
 import { calculationPreCheck, overlapDeclinedText, overlapQuestion } from '../solve/calc-checks';
@@ -69,7 +69,7 @@ export class CalculatePanel {
         draft.solverSettings.maxIterations = value;
       });
     });
-    this.toleranceInput = makeInput('text', { value: String(settings.convergenceTolerance) });
+    this.toleranceInput = makeInput('text', { value: numberText(settings.convergenceTolerance) });
     this.toleranceInput.className = 'prop-input calc-input-narrow';
     this.toleranceInput.addEventListener('change', () => {
       const value = parseConvergenceTolerance(this.toleranceInput.value);
@@ -202,8 +202,8 @@ export class CalculatePanel {
     if (this.editor.replacementCount === this.seenReplacements) return;
     this.seenReplacements = this.editor.replacementCount;
     const settings = this.editor.project.solverSettings;
-    this.maxIterationsInput.value = String(settings.maxIterations);
-    this.toleranceInput.value = String(settings.convergenceTolerance);
+    this.maxIterationsInput.value = numberText(settings.maxIterations);
+    this.toleranceInput.value = numberText(settings.convergenceTolerance);
     this.showGpuOption();
   }
 }

@@ -6,7 +6,7 @@
 
 import type { Material } from '../../model/types';
 import { makeDiv, makeElement, makeSelect, makeSpan } from '../../ui/elements';
-import { makeNumberField } from '../../ui/number-field';
+import { makeNumberField, numberText } from '../../ui/number-field';
 import { translate } from '../../ui/i18n';
 import {
   computeU,
@@ -59,8 +59,8 @@ export class UValueCalculatorDialog {
     direction.className = 'prop-input uvc-direction';
     direction.addEventListener('change', () => {
       this.state = withDirection(this.state, direction.value as HeatFlowDirection);
-      this.rsiInput.value = String(this.state.rsi);
-      this.rseInput.value = String(this.state.rse);
+      this.rsiInput.value = numberText(this.state.rsi);
+      this.rseInput.value = numberText(this.state.rse);
       this.refreshFigures();
     });
 
