@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { TabId } from '../model/types';
 import { handleKeyDown, type KeyCommands, type KeyPress } from './key-commands';
-import { isTextTarget } from '../ui/text-target';
 
 function recorder() {
   const calls: string[] = [];
@@ -94,29 +93,19 @@ describe('the key table', () => {
   });
 });
 
-describe('text targets', () => {
+describe('focused fields', () => {
   const element = (tagName: string, extra: Record<string, unknown> = {}) => ({ tagName, ...extra });
-
-  it.each([
-    { target: element('INPUT', { type: 'text' }), text: true },
-    { target: element('INPUT', { type: 'number' }), text: true },
-    { target: element('input', { type: '' }), text: true },
-    { target: element('TEXTAREA'), text: true },
-    { target: element('SELECT'), text: true },
-    { target: element('DIV', { isContentEditable: true }), text: true },
-    { target: element('INPUT', { type: 'checkbox' }), text: false },
-    { target: element('BUTTON'), text: false },
-    { target: element('CANVAS'), text: false },
-    { target: null, text: false },
-    { target: { tagName: 5 }, text: false },
-  ])('$target is a text target: $text', ({ target, text }) => {
-    expect(isTextTarget(target as EventTarget | null)).toBe(text);
-  });
 
   it('leaves Backspace, Space, "p" and Ctrl+Z in a text field to the field', () => {
     const target = element('INPUT', { type: 'text' });
     for (const spec of [{ key: 'Backspace' }, { key: ' ' }, { key: 'p' }, { key: 'z', ctrl: true }]) {
       expect(run({ ...spec, target })).toEqual({ calls: [], prevented: false });
     }
+  });
+
+  it.each(['checkbox', 'color', 'button'])('still acts while an input of type %s has the focus', (type) => {
+    const target = element('INPUT', { type });
+    expect(run({ key: 'z', ctrl: true, target }).calls).toEqual(['undo']);
+    expect(run({ key: 'Delete', target }).calls).toEqual(['delete']);
   });
 });

@@ -5,7 +5,7 @@
 import type { SheetViewport } from '../model/types';
 import type { SheetEditor } from './sheet-editor';
 import { hitTestGrid } from './sheet-layout';
-import { isTextTarget } from '../ui/text-target';
+import { isFormFieldTarget } from '../ui/text-target';
 
 const inside = (v: SheetViewport, x: number, y: number): boolean => x >= v.x && x <= v.x + v.width && y >= v.y && y <= v.y + v.height;
 
@@ -95,7 +95,7 @@ export function attachSheetInput(se: SheetEditor, win: EventTarget | null): void
 
   win?.addEventListener('keydown', (event) => {
     const e = event as KeyboardEvent;
-    if (!se.visible || !se.activeSheet || isTextTarget(e.target)) return;
+    if (!se.visible || !se.activeSheet || isFormFieldTarget(e.target)) return;
     const ctrl = e.ctrlKey || e.metaKey;
     const key = e.key.toLowerCase();
     if (e.key === ' ') {

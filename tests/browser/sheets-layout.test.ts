@@ -1,7 +1,7 @@
 // Report sheets in real Chromium on the built page: a calculated wall laid out on the Sheets tab
 // with every tool through mouse and prompts, drags that record one undo step, a label picked over
-// a viewport, the autosave of a sheet edit, keys typed into the panel, and the PDF exports of
-// one sheet and of all sheets read back with poppler's tools.
+// a viewport, the autosave of a sheet edit, keys typed into the panel and aimed at its controls,
+// and the PDF exports of one sheet and of all sheets read back with poppler's tools.
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -173,6 +173,32 @@ describe('laying out a sheet', () => {
     await page.evaluate(() => document.querySelector('#ann-color')!.dispatchEvent(new Event('change', { bubbles: true })));
     expect(await undoDepth()).toBe(before + 1);
     expect((await activeSheet()).annotations[0].data).toMatchObject({ color: '#0000ff' });
+  });
+
+  test('keys aimed at a panel check box leave the sheet alone; aimed at the sheet they act', async () => {
+    await tool('select');
+    await clickOn(90, 70);
+    const geometry = page.locator('#vp-geometry');
+    await geometry.click();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('vp-geometry');
+    const shown = await geometry.isChecked();
+    const count = async () => (await activeSheet()).viewports.length;
+    const before = await count();
+    for (const key of ['Backspace', 'Delete', 'Control+d', 'Control+v']) await page.keyboard.press(key);
+    // Space reaches the check box only after every key before it was handled.
+    await page.keyboard.press(' ');
+    await expect.poll(() => geometry.isChecked()).toBe(!shown);
+    expect(await count()).toBe(before);
+
+    await clickOn(90, 70);
+    await page.keyboard.press('Control+d');
+    await expect.poll(count).toBe(before + 1);
+    await page.keyboard.press('Backspace');
+    await expect.poll(count).toBe(before);
+    await page.keyboard.press('Control+v');
+    await expect.poll(count).toBe(before + 1);
+    await page.keyboard.press('Delete');
+    await expect.poll(count).toBe(before);
   });
 });
 
