@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadAutosave } from '../model/autosave';
 import { createDefaultProject } from '../model/defaults';
+import { loadProjectText } from '../model/file-access';
 import { resyncRegionIds } from '../model/ids';
 import { rect, region } from '../model/testing/fixtures';
 import type { Project, Region, Results } from '../model/types';
@@ -321,6 +322,50 @@ describe('whole-project replacement', () => {
     expect(editor.undoRedo.undoStack).toHaveLength(0);
     editor.undo();
     expect(editor.project.regions[0].vertices[0].x).toBe(0);
+  });
+
+  it('a replacement that fails changes nothing: project, history, results, preview and selection stay', () => {
+    const { editor, changes } = makeEditor(projectWith(square('r1', 0, 0)));
+    rename(editor, 0, 'edited');
+    const results = fakeResults();
+    editor.results = results;
+    editor.groupResults['grp-1'] = results;
+    editor.previewMesh = {} as Editor['previewMesh'];
+    editor.selectRegion('r1');
+    const before = editor.project;
+    changes.mockClear();
+    // Outlines for which the clipping library cannot close a ring: the overlap check throws.
+    const points = (pairs: number[][]) => pairs.map(([x, y]) => ({ x, y }));
+    const unclosable = projectWith(
+      region('a', points([[1e-300, 1e-9], [1e308, 1e308], [1e308, 5.000000000001], [1e15, 1], [1e15, 0]])),
+      region('b', points([[1, 0], [1000000000000002, 1e-300], [5, 1], [-1e308, 1e-9]])),
+    );
+    expect(() => editor.replaceProject(unclosable)).toThrow(/Unable to complete output ring/);
+    expect(editor.project).toBe(before);
+    expect(editor.results).toBe(results);
+    expect(Object.keys(editor.groupResults)).toEqual(['grp-1']);
+    expect(editor.previewMesh).not.toBeNull();
+    expect([...editor.selection.getSelectedRegionIds()]).toEqual(['r1']);
+    expect(editor.replacementCount).toBe(0);
+    expect(changes).not.toHaveBeenCalled();
+    editor.undo();
+    expect(editor.project.regions[0].name).toBe('Square r1');
+  });
+
+  it('a file with a coordinate that is not a number replaces the project whole, with no overlap of that region', () => {
+    const { editor } = makeEditor(projectWith(square('r1', 0, 0)));
+    rename(editor, 0, 'edited');
+    editor.results = fakeResults();
+    // 1e400 is too large for a double and reads as null; r1 overlaps r2 by its other vertices.
+    const loaded = loadProjectText(
+      '{"regions":[{"id":"r1","material":"concrete","polygon":[[0,0],[1e400,0],[100,100],[0,100]]},' +
+        '{"id":"r2","material":"concrete","polygon":[[50,0],[200,0],[200,100],[50,100]]}]}',
+    );
+    editor.replaceProject(loaded.project, loaded);
+    expect(editor.project.regions.map((r) => r.vertices[1].x)).toEqual([null, 200]);
+    expect(editor.results).toBeNull();
+    expect(editor.overlaps).toEqual([]);
+    expect(editor.undoRedo.undoStack).toHaveLength(0);
   });
 
   it('keeps the baseline for comparison', () => {

@@ -165,15 +165,18 @@ export class Editor implements EditorApi, FrameHost {
   /**
    * Replaces the whole project, recording nothing. Entries and a pending drag of the previous
    * project are forgotten: their patches would corrupt this one. The baseline stays for comparison.
+   * What can fail runs first, so a replacement that throws leaves the previous project, its
+   * history, results and selection as they were.
    */
   replaceProject(project: Project, data: ReplacementData = {}): void {
+    const overlaps = detectOverlaps(project.regions);
     this.currentProject = freeze(project, true);
     this.replacementCount++;
     noteProjectReplaced();
     this.undoRedo.clear();
     this.previewMesh = null;
     this.groupResults = data.groupResults ?? createGroupResultsMap<Results>();
-    this.overlaps = detectOverlaps(this.currentProject.regions);
+    this.overlaps = overlaps;
     this.results = data.results ?? null;
     this.selection.clearSelection();
   }

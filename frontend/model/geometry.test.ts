@@ -131,6 +131,22 @@ describe('detectOverlaps', () => {
     expect(detectOverlaps([region('line', square.slice(0, 2)), region('a', square), region('b', rect(5, 5))])).toHaveLength(1);
   });
 
+  // A project file's non-finite coordinate (1e400 too) reads as null; the library throws on all of these.
+  test.each([
+    ['null', null as unknown as number],
+    ['NaN', Number.NaN],
+    ['Infinity', Infinity],
+    ['-Infinity', -Infinity],
+  ])('a region with %s for a coordinate takes no part, and the overlapping pair beside it is still found', (_name, value) => {
+    const badX = rect(2, 2);
+    badX[1] = { x: value, y: 2 };
+    const badY = rect(3, 3);
+    badY[2] = { x: 13, y: value };
+    const overlaps = detectOverlaps([region('bad-x', badX), region('a', square), region('bad-y', badY), region('b', rect(5, 5))]);
+    expect(overlaps.map((o) => [o.regionA, o.regionB])).toEqual([['a', 'b']]);
+    expect(overlaps[0].overlapArea).toBeCloseTo(25);
+  });
+
   test('the area counts all pieces and the polygon is the largest one', () => {
     // A U shape over a bar: two common pieces of 20 and 40 mm².
     const u = [

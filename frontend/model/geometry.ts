@@ -192,9 +192,21 @@ function overlapOf(a: Region, b: Region): RegionOverlap | null {
   return { regionA: a.id, regionB: b.id, overlapArea: total, overlapPolygon: largest };
 }
 
-/** Overlapping pairs in the order examined; regions with fewer than three vertices take no part. */
+/**
+ * Whether every coordinate is a finite number. A file's non-finite coordinate reads as null, and
+ * the clipping library throws on such a vertex; the mesher refuses it with a message of its own.
+ */
+export function hasFiniteVertices(vertices: readonly Point2D[]): boolean {
+  return vertices.every((v) => Number.isFinite(v.x) && Number.isFinite(v.y));
+}
+
+/**
+ * Overlapping pairs in the order examined. Regions with fewer than three vertices take no part,
+ * nor do those with a vertex that is not a finite number: the check runs on every open and
+ * before every calculation, which refuses such a region itself.
+ */
 export function detectOverlaps(regions: readonly Region[]): RegionOverlap[] {
-  const boxes = regions.map((r) => (r.vertices.length >= 3 ? boundingBox(r.vertices) : null));
+  const boxes = regions.map((r) => (r.vertices.length >= 3 && hasFiniteVertices(r.vertices) ? boundingBox(r.vertices) : null));
   const overlaps: RegionOverlap[] = [];
   for (let i = 0; i < regions.length; i++) {
     const boxA = boxes[i];

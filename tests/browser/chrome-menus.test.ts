@@ -138,6 +138,53 @@ describe('whole-project replacements', () => {
   });
 });
 
+describe('a file with a coordinate that is not a number', () => {
+  // 1e400 is too large for a double: the reader takes it as null, and the file still opens.
+  const UNTIDY =
+    '{"regions":[{"id":"r1","material":"concrete","polygon":[[0,0],[1e400,0],[100,100],[0,100]]},' +
+    '{"id":"r2","material":"concrete","polygon":[[100,0],[200,0],[200,100],[100,100]]}],' +
+    '"boundaryConditions":[{"type":"convective","temperature":0,"h":25,"tag":"exterior","edges":[["r1",3]]},' +
+    '{"type":"convective","temperature":20,"h":7.69,"tag":"interior","edges":[["r2",1]]}]}';
+
+  test('replaces the calculated wall whole; Calculate refuses with ⚠, Save writes no old results, Restore completes', async () => {
+    const opened = await calculatedExample('1. Insulated Wall Section');
+    const { page, context } = opened;
+    const pageErrors: string[] = [];
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+
+    const chooser = page.waitForEvent('filechooser');
+    await clickMenu(page, FILE, '#btn-load');
+    await (await chooser).setFiles({ name: 'untidy.vandra.json', mimeType: 'application/json', buffer: Buffer.from(UNTIDY) });
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Regions: 2');
+    expect(await editorState(page)).toMatchObject({ results: null, previewMesh: null, groupResults: [], overlaps: 0 });
+    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.id))).toEqual(['r1', 'r2']);
+    expect(await page.locator('#val-u-factor').textContent()).toBe('—');
+
+    expect(await calculateWith(page, 'cholesky')).toBe('⚠ Solver error: regions[0].vertices[1].x: expected a number');
+    expect(await page.locator('.calc-run-btn').isEnabled()).toBe(true);
+    expect(await page.evaluate(() => window.__vandrel!.editor.results)).toBeNull();
+
+    const download = page.waitForEvent('download');
+    await clickMenu(page, FILE, '#btn-save');
+    const saved = JSON.parse(await readFile((await (await download).path())!, 'utf8')) as Record<string, unknown>;
+    expect((saved.regions as { polygon: unknown }[]).map((r) => r.polygon)).toEqual([
+      [[0, 0], [null, 0], [100, 100], [0, 100]],
+      [[100, 0], [200, 0], [200, 100], [100, 100]],
+    ]);
+    expect(saved).not.toHaveProperty('results');
+
+    // The page's unload autosave holds the opened project; the next start offers it.
+    await page.reload();
+    await whenStarted(page);
+    await page.click('.recovery-restore');
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Restored from autosave');
+    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.vertices[1].x))).toEqual([null, 200]);
+    expect(pageErrors).toEqual([]);
+    expect(opened.dialogs).toEqual([]);
+    await context.close();
+  });
+});
+
 describe('examples and formats', () => {
   test('every example entry loads its model under its label', async () => {
     const { page, context } = await open();

@@ -25,7 +25,9 @@
 #   menus      Edit ▸ Check Geometry sends its alert on two overlapping
 #              regions through the native message dialog; File ▸ Export PNG
 #              proposes "vandrel_export.png" and writes a PNG that decodes,
-#              with no transparent pixel.
+#              with no transparent pixel; a file with a vertex that is not a
+#              number opens whole, and Calculate refuses it in the status
+#              line with no error alert.
 set -uo pipefail
 scenario=$1
 exe=$2
@@ -394,8 +396,12 @@ scenario_menus() {
   ]
 }
 JSON
+  # 1e400 is too large for a double and reads as null.
+  cat >"$m/untidy.vandra.json" <<'JSON'
+{"regions":[{"id":"r1","material":"concrete","polygon":[[0,0],[1e400,0],[100,100],[0,100]]},{"id":"r2","material":"concrete","polygon":[[100,0],[200,0],[200,100],[100,100]]}],"boundaryConditions":[{"type":"convective","temperature":0,"h":25,"tag":"exterior","edges":[["r1",3]]},{"type":"convective","temperature":20,"h":7.69,"tag":"interior","edges":[["r2",1]]}]}
+JSON
   cat >"$work/answers.json" <<JSON
-["$m/overlap.vandra.json", "$o/picture.png"]
+["$m/overlap.vandra.json", "$o/picture.png", "$m/untidy.vandra.json"]
 JSON
   start_host 1
   find_window
@@ -413,6 +419,18 @@ JSON
   grep -qx 'proposed name: vandrel_export.png' "$work/err.1" || fail "Export PNG did not propose vandrel_export.png"
   wait_for_file "$o/picture.png"
   wait_for_probe "document.getElementById('status-message').textContent" '"Exported to picture.png"'
+
+  # The region with the vertex that is not a number takes no part in the
+  # overlap checks; the mesher's own check refuses it. The final status is the
+  # sign that the run is over, so an error alert would have been asked by then.
+  menu_entry_status File btn-load '"Regions: 2"'
+  open_tab Calculate
+  local refused
+  refused=$(run_calculation)
+  [[ $refused == '"⚠ Solver error: regions[0].vertices[1].x: expected a number"' ]] || fail "Calculate said $refused"
+  [[ $(probe "document.querySelector('.calc-run-btn').disabled") == false ]] || fail "the run button stays disabled"
+  (($(grep -c '^scripted dialog: message ' "$work/err.1") == 1)) ||
+    fail "an alert besides the geometry check's: $(grep '^scripted dialog: message ' "$work/err.1")"
   stop_host
   local size format width height least_alpha
   size=$(identify -format '%m %w %h' "$o/picture.png" 2>/dev/null) || fail "the written file is no PNG that decodes"
