@@ -37,6 +37,7 @@ describe('region actions', () => {
   test.each([
     ['several-pieces', 'The result would fall into several pieces; nothing was changed.'],
     ['holes', 'The result would have a hole; nothing was changed.'],
+    ['vertex-not-a-number', 'A vertex of one of the two regions is not a number; nothing was changed.'],
   ] as const)('a refusal for %s is alerted', (reason, text) => {
     const { editor } = fakeEditor([square('a', 0), square('b', 5)], 'a', () => ({ done: false, reason }));
     const say = vi.fn();

@@ -19,6 +19,7 @@ const REFUSAL_KEYS: Readonly<Record<OpRefusal, string>> = {
   'not-merged': 'alert.notMergeResult',
   'several-pieces': 'regionOp.severalPieces',
   holes: 'regionOp.resultHasHole',
+  'vertex-not-a-number': 'regionOp.vertexNotNumber',
 };
 
 /**

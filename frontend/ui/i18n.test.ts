@@ -29,9 +29,9 @@ describe('text tables', () => {
     expect(counts).toEqual({
       tab: 7, sheet: 23, menu: 34, viewSettings: 15, results: 29, calc: 4, status: 3, lang: 2, tool: 26,
       common: 3, alert: 5, panel: 2, geo: 4, bc: 16, prop: 7, mat: 10, layer: 9, shortcuts: 19, mesh: 17,
-      error: 10, recovery: 3, validation: 23, uvalue: 10, group: 16, toolbar: 1, regionOp: 3, import: 7,
+      error: 10, recovery: 3, validation: 23, uvalue: 10, group: 16, toolbar: 1, regionOp: 4, import: 7,
     });
-    expect(Object.keys(en).length).toBe(262 + 36 + 3 + 7);
+    expect(Object.keys(en).length).toBe(262 + 36 + 4 + 7);
   });
 
   test.each([

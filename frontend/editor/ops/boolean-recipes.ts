@@ -7,7 +7,7 @@
 // touching at a corner would keep only A), so the operation is refused instead.
 
 import { newRegionId } from '../../model/ids';
-import { booleanResultShape, splitPolygons, subtractPolygon, unionPolygons } from '../../model/geometry';
+import { booleanResultShape, hasFiniteVertices, splitPolygons, subtractPolygon, unionPolygons } from '../../model/geometry';
 import type { OutlineShape } from '../../model/geometry';
 import type { Point2D, Project, Region } from '../../model/types';
 import { refused, selectOnly } from './types';
@@ -19,10 +19,13 @@ function copyRegion(region: Region): Region {
   return copy;
 }
 
-function findPair(project: Project, aId: string, bId: string): [Region, Region] | null {
+function findPair(project: Project, aId: string, bId: string): [Region, Region] | OpRefusal {
   const a = project.regions.find((r) => r.id === aId);
   const b = project.regions.find((r) => r.id === bId);
-  return a && b ? [a, b] : null;
+  if (!a || !b) return 'missing-region';
+  // The clipping library would throw on such a vertex; no stand-in value is ever made up for it.
+  if (!hasFiniteVertices(a.vertices) || !hasFiniteVertices(b.vertices)) return 'vertex-not-a-number';
+  return [a, b];
 }
 
 /** Refusal for a shape that cannot become one region; "empty" is left to the fallbacks. */
@@ -39,7 +42,7 @@ function planCombined(
   kind: 'union' | 'difference',
 ): OpPlan {
   const pair = findPair(project, aId, bId);
-  if (!pair) return refused('missing-region');
+  if (typeof pair === 'string') return refused(pair);
   const [a, b] = pair;
   const refusal = shapeRefusal(booleanResultShape(kind, a.vertices, b.vertices));
   if (refusal) return refused(refusal);
@@ -74,7 +77,7 @@ export const planSubtract = (project: Project, aId: string, bId: string): OpPlan
 
 export function planSplit(project: Project, aId: string, bId: string): OpPlan {
   const pair = findPair(project, aId, bId);
-  if (!pair) return refused('missing-region');
+  if (typeof pair === 'string') return refused(pair);
   const [a, b] = pair;
   const common = booleanResultShape('intersection', a.vertices, b.vertices);
   const commonRefusal = shapeRefusal(common);

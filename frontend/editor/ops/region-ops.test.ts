@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import type { Project } from '../../model/types';
+import type { Point2D, Project } from '../../model/types';
 import { RegionOps } from './region-ops';
 import { moveEdgeRecipe, moveVertexRecipe } from './region-recipes';
 import { opsEditor } from './testing/ops-editor';
@@ -196,6 +196,13 @@ describe('split', () => {
   });
 });
 
+/** The outline with vertex `index` given a coordinate that is no finite number (x for index 0 and 1, else y). */
+function withVertex(vertices: Point2D[], index: number, value: number | null): Point2D[] {
+  const bad = value as number;
+  vertices[index] = index < 2 ? { x: bad, y: vertices[index].y } : { x: vertices[index].x, y: bad };
+  return vertices;
+}
+
 describe('refused operations change nothing and say why', () => {
   const u = [
     { x: 0, y: 0 }, { x: 30, y: 0 }, { x: 30, y: 20 }, { x: 20, y: 20 },
@@ -210,6 +217,10 @@ describe('refused operations change nothing and say why', () => {
     { name: 'split of A inside B', op: 'splitRegions', a: rect(10, 10), b: rect(0, 0, 30, 30), reason: 'holes' },
     { name: 'split of a bar across a U (two common pieces)', op: 'splitRegions', a: u, b: rect(5, 10, 25, 4), reason: 'several-pieces' },
     { name: 'split cutting B in two', op: 'splitRegions', a: rect(10, -5, 10, 20), b: rect(0, 0, 30, 10), reason: 'several-pieces' },
+    // A file's non-finite coordinate reads as null; the clipping library would throw on any of these.
+    { name: 'union with a null x in A', op: 'mergeRegions', a: withVertex(rect(0, 0), 1, null), b: rect(5, 5), reason: 'vertex-not-a-number' },
+    { name: 'difference with a NaN y in B', op: 'subtractRegions', a: rect(0, 0), b: withVertex(rect(5, 5), 2, Number.NaN), reason: 'vertex-not-a-number' },
+    { name: 'split with an infinite x in B', op: 'splitRegions', a: rect(0, 0), b: withVertex(rect(5, 5), 0, Infinity), reason: 'vertex-not-a-number' },
   ] as const;
 
   test.each(cases)('$name: $reason', ({ op, a, b, reason }) => {

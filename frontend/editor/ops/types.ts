@@ -16,8 +16,9 @@ export type SelectionAfter =
 /**
  * Why an operation changed nothing. "several-pieces" and "holes": the polygon result would have
  * lost part of the shape, since a region keeps only one outline without holes.
+ * "vertex-not-a-number": a region holds a coordinate that is no finite number (a file's null).
  */
-export type OpRefusal = 'missing-region' | 'not-merged' | 'several-pieces' | 'holes';
+export type OpRefusal = 'missing-region' | 'not-merged' | 'several-pieces' | 'holes' | 'vertex-not-a-number';
 
 export interface RegionEdit {
   recipe: ProjectRecipe;

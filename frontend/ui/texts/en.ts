@@ -146,6 +146,7 @@ export const en: Readonly<Record<string, string>> = {
   'alert.notMergeResult': 'This region is not a merge result. Only merged regions can be unmerged.',
   'regionOp.severalPieces': 'The result would fall into several pieces; nothing was changed.',
   'regionOp.resultHasHole': 'The result would have a hole; nothing was changed.',
+  'regionOp.vertexNotNumber': 'A vertex of one of the two regions is not a number; nothing was changed.',
   'regionOp.failed': 'The region operation failed; nothing was changed.',
 
   'panel.boundaryConditions': 'Boundary Conditions',

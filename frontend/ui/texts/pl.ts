@@ -146,6 +146,7 @@ export const pl: Readonly<Record<string, string>> = {
   'alert.notMergeResult': 'Ten region nie jest wynikiem scalenia. Tylko scalone regiony mogą być rozdzielone.',
   'regionOp.severalPieces': 'Wynik rozpadłby się na kilka części; nic nie zmieniono.',
   'regionOp.resultHasHole': 'Wynik miałby otwór; nic nie zmieniono.',
+  'regionOp.vertexNotNumber': 'Wierzchołek jednego z dwóch regionów nie jest liczbą; nic nie zmieniono.',
   'regionOp.failed': 'Operacja na regionach nie powiodła się; nic nie zmieniono.',
 
   'panel.boundaryConditions': 'Warunki brzegowe',
