@@ -6,7 +6,7 @@ import { getSheetPaperSize } from '../model/defaults';
 import type { SheetAnnotation, SheetViewport, TitleBlock } from '../model/types';
 import { makeDiv, makeElement, makeInput, makePropRow, makeSelect, makeSpan } from '../ui/elements';
 import { translate } from '../ui/i18n';
-import { makeNumberField } from '../ui/number-field';
+import { isTypingIn, makeNumberField, showNumber } from '../ui/number-field';
 import { defaultTitleBlock, moveSheet, newNamedSheet, parseCustomScale, parseFontSize, presetFor, removeElements, SCALE_PRESETS } from './sheet-edits';
 import type { SheetEditor } from './sheet-editor';
 import './sheets-panel.css';
@@ -132,11 +132,20 @@ export class SheetsPanel {
   }
 
   private viewportPanel(vp: SheetViewport): HTMLDivElement {
-    const preset = presetFor(vp.modelScale);
     const options = [...SCALE_PRESETS.map((p) => ({ value: p.label, label: p.label })), { value: CUSTOM, label: 'Custom…' }];
-    const scaleSelect = withId(makeSelect(options, preset ?? CUSTOM), 'vp-scale-select');
-    const custom = withId(makeNumberField({ min: 0.001, step: 0.01, value: vp.modelScale }), 'vp-scale-custom');
-    custom.style.display = preset === null ? '' : 'none';
+    const scaleSelect = withId(makeSelect(options), 'vp-scale-select');
+    const custom = withId(makeNumberField({ min: 0.001, step: 0.01 }), 'vp-scale-custom');
+    // While the custom field is typed in it stays as typed, under "Custom…": "0.2" on the way to
+    // "0.25" reads as 1:5, and showing that preset would hide the field and take the rest of the
+    // typing away. Once it is left (or Enter is pressed), a scale equal to a preset shows as that.
+    const showScale = (): void => {
+      const scale = this.sheetEditor.getSelectedViewport()?.modelScale ?? vp.modelScale;
+      const preset = isTypingIn(custom) ? null : presetFor(scale);
+      scaleSelect.value = preset ?? CUSTOM;
+      custom.style.display = preset === null ? '' : 'none';
+      showNumber(custom, scale);
+    };
+    showScale();
     scaleSelect.addEventListener('change', () => {
       if (scaleSelect.value === CUSTOM) {
         custom.style.display = '';
@@ -146,9 +155,15 @@ export class SheetsPanel {
       const value = Number(SCALE_PRESETS.find((p) => p.label === scaleSelect.value)?.value);
       this.updateViewport(vp.id, (v) => (v.modelScale = Number.isFinite(value) ? value : 1), true);
     });
+    // Stored on every edit, so the sheet view follows as the scale is typed; nothing else of this
+    // panel shows the scale, so it is not rebuilt under the field.
     custom.addEventListener('input', () => {
       const value = parseCustomScale(custom.value);
-      if (value !== null) this.updateViewport(vp.id, (v) => (v.modelScale = value), true);
+      if (value !== null) this.updateViewport(vp.id, (v) => (v.modelScale = value), false);
+    });
+    custom.addEventListener('blur', showScale);
+    custom.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') custom.blur();
     });
     const flags = VIEWPORT_FLAGS.map(([id, label, field]) => {
       const ticked = field === 'showBorder' ? vp.showBorder !== false : vp[field] === true;
@@ -178,12 +193,16 @@ export class SheetsPanel {
     const rows: Node[] = [makePropRow('Position', makeSpan('prop-value', `${mm(ann.x)}, ${mm(ann.y)} mm`))];
     const id = ann.id;
     if (ann.type === 'text') {
+      // A committed field shows what it stored without a rebuild of the panel, which would drop
+      // the field that a Tab is moving the focus to.
       const text = withId(makeInput('text', { value: ann.data.text }), 'ann-text');
-      text.addEventListener('change', () => this.updateAnnotation(id, (a) => ((a.data as { text: string }).text = text.value), true));
+      text.addEventListener('change', () => this.updateAnnotation(id, (a) => ((a.data as { text: string }).text = text.value), false));
       const size = withId(makeNumberField({ min: 6, max: 72, value: ann.data.fontSize }), 'ann-fontsize');
-      size.addEventListener('change', () =>
-        this.updateAnnotation(id, (a) => ((a.data as { fontSize: number }).fontSize = parseFontSize(size.value)), true),
-      );
+      size.addEventListener('change', () => {
+        const fontSize = parseFontSize(size.value);
+        this.updateAnnotation(id, (a) => ((a.data as { fontSize: number }).fontSize = fontSize), false);
+        showNumber(size, fontSize, true);
+      });
       const bold = withId(makeInput('checkbox'), 'ann-bold');
       bold.checked = ann.data.bold;
       bold.addEventListener('change', () => this.updateAnnotation(id, (a) => ((a.data as { bold: boolean }).bold = bold.checked), false));
@@ -225,10 +244,11 @@ export class SheetsPanel {
     }
     const fields = TITLE_FIELDS.map(([id, key, field]) => {
       const input = withId(makeInput('text', { value: block[field] }), id);
+      // Stored as typed, so the field already shows it: no rebuild, and Tab reaches the next field.
       input.addEventListener('change', () =>
         se.updateSheet((s) => {
           if (s.titleBlock) s.titleBlock[field] = input.value;
-        }),
+        }, false),
       );
       return makePropRow(translate(key), input);
     });

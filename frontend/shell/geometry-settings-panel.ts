@@ -5,7 +5,7 @@
 import type { EditorApi } from '../editor/editor-api';
 import { makeDiv, makePropRow, makeSelect, makeSpan } from '../ui/elements';
 import { LANGUAGE_EVENT, translate } from '../ui/i18n';
-import { makeNumberField, numberText } from '../ui/number-field';
+import { makeNumberField, showNumber } from '../ui/number-field';
 import { readStored, writeStored } from '../ui/storage';
 import { readTypedNumber } from '../ui/typed-number';
 
@@ -94,11 +94,8 @@ export class GeometrySettingsPanel {
   /** Shows the current values; a field being typed in is left alone unless `force`. */
   refresh(force = false): void {
     const { grid } = this.editor.project;
-    const show = (input: HTMLInputElement, value: number): void => {
-      if (force || document.activeElement !== input) input.value = numberText(value);
-    };
-    show(this.gridInput, grid.size);
-    show(this.snapInput, grid.snapTolerance);
+    showNumber(this.gridInput, grid.size, force);
+    showNumber(this.snapInput, grid.snapTolerance, force);
     const on = this.editor.showDimensions;
     this.dimsToggle.textContent = translate(on ? 'common.on' : 'common.off');
     this.dimsToggle.style.color = on ? 'var(--green)' : 'var(--text-dim)';

@@ -26,6 +26,21 @@ export function numberText(value: number | null | undefined): string {
   return typeof value === 'number' && Number.isFinite(value) ? String(value) : '';
 }
 
+/** The user is typing in the field: it holds the focus. */
+export function isTypingIn(field: Element): boolean {
+  return field.ownerDocument.activeElement === field;
+}
+
+/**
+ * Shows a stored value in a field, but leaves the field being typed in alone unless `force`:
+ * writing into it, or rebuilding the panel around it, would take the typed text or the focus away
+ * mid-entry ("0.2" on the way to "0.25"). So a field's own edit shows what it stored through this
+ * rather than through a rebuild of its panel, which would also drop the field a Tab is moving to.
+ */
+export function showNumber(input: HTMLInputElement, value: number | null | undefined, force = false): void {
+  if (force || !isTypingIn(input)) input.value = numberText(value);
+}
+
 /** Decimal places of a value as `String` writes it, so that 0.1 + 0.2 can be shown as 0.3. */
 function decimalsOf(value: number): number {
   const [mantissa, exponent] = String(value).split('e');

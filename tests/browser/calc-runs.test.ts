@@ -127,14 +127,13 @@ describe('group ψ components', () => {
     // Letters leave a number input empty: stored as 0.
     await page.click(`${card} .group-psi-number >> nth=0`, { clickCount: 3 });
     await page.keyboard.type('abc');
+    // A field's own edit keeps the cards: the list stays open for the next field.
     await page.keyboard.press('Tab');
-    await page.click(`${card} .group-psi-fold`);
     await page.fill(`${card} .group-psi-number >> nth=1`, '-1');
     await page.press(`${card} .group-psi-number >> nth=1`, 'Tab');
     expect((await stored())!.map((c) => [c.uValue, c.length])).toEqual([[0, -1]]);
 
     // Removed again: the group's own empty list, not the project's components, so no ψ.
-    await page.click(`${card} .group-psi-fold`);
     await page.click(`${card} .group-psi-remove`);
     expect(await stored()).toEqual([]);
     await page.evaluate(() => {

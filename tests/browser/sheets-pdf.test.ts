@@ -4,7 +4,7 @@
 // and table name both materials with the calculated λ; the temperature map shows its own
 // colours under the material fills, on screen and in the file's image; and a map of one colour
 // has no seam between its triangles.
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
@@ -14,7 +14,7 @@ import { rampColor, toByte } from '../../frontend/results/drawing/color-scale';
 import { calculateWith, LAYERS, loadProject, openTab, wallProject, whenPanelsUp } from './calc-support';
 import { startBrowser, type BrowserSession } from './harness';
 import { openPage, type OpenedPage } from './shell-support';
-import { clickSheet, dragSheet, exportPdf, firstSheet, modelOnSheet, pdftotext, poppler, sheetPoint, sheetTool } from './sheets-support';
+import { clickSheet, dragSheet, exportPdf, firstSheet, modelOnSheet, pdfImage, pdftotext, poppler, sheetPoint, sheetTool, type Pixels } from './sheets-support';
 
 let session: BrowserSession;
 let opened: OpenedPage;
@@ -84,12 +84,6 @@ const results = (): Promise<Results> => page.evaluate(() => window.__vandrel!.ed
 
 const colorAt = (t: number): number[] => rampColor(t).map(toByte);
 
-interface Pixels {
-  width: number;
-  height: number;
-  rgb(i: number, j: number): number[];
-}
-
 /** The sheet canvas's pixels as drawn in the last frame. */
 async function screenPixels(): Promise<Pixels> {
   await nextFrames();
@@ -103,18 +97,6 @@ async function screenPixels(): Promise<Pixels> {
   });
   const data = Buffer.from(bytes, 'latin1');
   return { width, height, rgb: (i, j) => [...data.subarray((j * width + i) * 4, (j * width + i) * 4 + 3)] };
-}
-
-/** The viewport's image as the PDF holds it, pixel for pixel (pdfimages writes binary PPM). */
-function pdfImage(path: string): Pixels {
-  const prefix = join(work, `image-${Date.now()}`);
-  poppler('pdfimages', ['-f', '1', '-l', '1', path, prefix]);
-  const file = readdirSync(work).find((f) => join(work, f).startsWith(prefix) && f.endsWith('.ppm'))!;
-  const bytes = readFileSync(join(work, file));
-  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.subarray(0, 40).toString('latin1'))!;
-  const [width, height] = [Number(header[1]), Number(header[2])];
-  const body = bytes.subarray(header[0].length);
-  return { width, height, rgb: (i, j) => [...body.subarray((j * width + i) * 3, (j * width + i) * 3 + 3)] };
 }
 
 /** Maps model points (mm) to pixels of a picture of the viewport. */
@@ -232,7 +214,7 @@ describe('a sheet of a solved two-material wall, exported as PDF', () => {
   test('under the material fills the map shows its own colours, in the file and on screen; with the fills off too', async () => {
     const res = await results();
     const { path } = await exportPdf(page, work);
-    const image = pdfImage(path);
+    const image = pdfImage(path, work);
     expect(wrongColours(image, samples(res, await pdfMapping(image), 3))).toEqual([]);
 
     await selectViewport();
@@ -260,7 +242,7 @@ describe('a sheet of a solved two-material wall, exported as PDF', () => {
     const inside = toScreen(100, 75);
     expect(screen.rgb(Math.round(inside.x), Math.round(inside.y))).toEqual(colorAt(0));
 
-    const image = pdfImage((await exportPdf(page, work)).path);
+    const image = pdfImage((await exportPdf(page, work)).path, work);
     const toImage = await pdfMapping(image);
     expect(seams(image, toImage, 1)).toEqual([]);
     const centre = toImage(100, 75);

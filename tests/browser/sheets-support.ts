@@ -1,7 +1,8 @@
 // Shared steps of the Sheets tab's browser tests: sheet points on screen in the fitted single
 // view of an A4 landscape sheet, clicks and drags there, the tool strip, the PDF export's
-// download, and poppler's tools run on the saved file.
+// download, poppler's tools run on the saved file, and the viewport image it holds.
 import { spawnSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import type { Sheet, SheetViewport } from '../../frontend/model/types';
@@ -55,3 +56,22 @@ export function poppler(tool: string, args: string[]): { stdout: string; stderr:
 }
 
 export const pdftotext = (path: string): string => poppler('pdftotext', ['-layout', path, '-']).stdout;
+
+/** Pixels of a picture, top row first. */
+export interface Pixels {
+  width: number;
+  height: number;
+  rgb(i: number, j: number): number[];
+}
+
+/** The first page's viewport image as the PDF holds it, pixel for pixel (pdfimages writes binary PPM into `dir`). */
+export function pdfImage(path: string, dir: string): Pixels {
+  const prefix = join(dir, `image-${Date.now()}`);
+  poppler('pdfimages', ['-f', '1', '-l', '1', path, prefix]);
+  const file = readdirSync(dir).find((f) => join(dir, f).startsWith(prefix) && f.endsWith('.ppm'))!;
+  const bytes = readFileSync(join(dir, file));
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.subarray(0, 40).toString('latin1'))!;
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  const body = bytes.subarray(header[0].length);
+  return { width, height, rgb: (i, j) => [...body.subarray((j * width + i) * 3, (j * width + i) * 3 + 3)] };
+}

@@ -8,7 +8,7 @@ import { createGroupResultsMap } from '../../model/results-file';
 import type { Group, PsiComponent, Results } from '../../model/types';
 import { confirmAction } from '../../ui/confirm';
 import { makeDiv, makeElement, makeInput, makeSpan } from '../../ui/elements';
-import { makeNumberField } from '../../ui/number-field';
+import { makeNumberField, showNumber } from '../../ui/number-field';
 import { translate } from '../../ui/i18n';
 import { keyedText, onLanguageChange } from '../../ui/keyed-text';
 import { failureText, setStatus } from '../../ui/status';
@@ -19,6 +19,8 @@ import './calc-panels.css';
 export class GroupPanel {
   readonly container: HTMLDivElement;
   readonly listEl: HTMLDivElement;
+  /** Set while a field's own edit is announced: the cards stay as they are. */
+  private keepCards = false;
 
   constructor(
     parent: HTMLElement,
@@ -36,6 +38,7 @@ export class GroupPanel {
   }
 
   render(): void {
+    if (this.keepCards) return;
     const groups = this.editor.project.groups;
     if (groups.length === 0) {
       this.listEl.replaceChildren(makeDiv('group-empty', translate('group.noGroups')));
@@ -115,7 +118,7 @@ export class GroupPanel {
     const name = makeInput('text', { value: group.name });
     name.className = 'prop-input group-name';
     name.addEventListener('change', () => {
-      this.editGroup(group.id, (draft) => {
+      this.editField(group.id, (draft) => {
         draft.name = name.value;
       });
     });
@@ -164,7 +167,7 @@ export class GroupPanel {
   private componentRow(groupId: string, component: PsiComponent): HTMLDivElement {
     const id = component.id;
     const patch = (change: PsiComponentPatch) =>
-      this.editGroup(groupId, (draft) => {
+      this.editField(groupId, (draft) => {
         if (!draft.psiComponents) return;
         const next = updatePsiComponent(draft.psiComponents, id, change);
         if (next !== draft.psiComponents) draft.psiComponents = [...next];
@@ -175,11 +178,19 @@ export class GroupPanel {
     const u = makeNumberField({ value: component.uValue, step: 0.01 });
     u.classList.add('group-psi-number');
     u.title = 'U [W/(m²·K)]';
-    u.addEventListener('change', () => patch({ uValue: parseGroupComponentNumber(u.value) }));
+    u.addEventListener('change', () => {
+      const uValue = parseGroupComponentNumber(u.value);
+      patch({ uValue });
+      showNumber(u, uValue, true);
+    });
     const length = makeNumberField({ value: component.length, step: 1 });
     length.classList.add('group-psi-number');
     length.title = 'Length [mm]';
-    length.addEventListener('change', () => patch({ length: parseGroupComponentNumber(length.value) }));
+    length.addEventListener('change', () => {
+      const value = parseGroupComponentNumber(length.value);
+      patch({ length: value });
+      showNumber(length, value, true);
+    });
     const remove = makeElement('button', { type: 'button', class: 'tool-btn group-psi-remove' }, ['×']);
     remove.addEventListener('click', () =>
       this.editGroup(groupId, (draft) => {
@@ -187,6 +198,20 @@ export class GroupPanel {
       }),
     );
     return makeDiv('group-psi-row', name, u, length, remove);
+  }
+
+  /**
+   * A field's own edit, announced like any other, but the cards are not rebuilt under it: that
+   * would fold the ψ list and drop the field a Tab is moving the focus to. The field shows what
+   * was stored itself.
+   */
+  private editField(groupId: string, recipe: (group: Group) => void): void {
+    this.keepCards = true;
+    try {
+      this.editGroup(groupId, recipe);
+    } finally {
+      this.keepCards = false;
+    }
   }
 
   /** One recorded edit of the group in the current project (none when it is gone), then the panels refresh. */
