@@ -402,6 +402,7 @@ export class Editor implements EditorApi, FrameHost {
       const region = this.getSelectedRegion();
       if (region) this.deleteRegion(region.id);
     },
+    takeBackPoint: () => this.toolManager.takeBackPoint(),
     toggleDimensions: () => {
       this.showDimensions = !this.showDimensions;
     },

@@ -2,8 +2,9 @@ import { describe, expect, it } from 'vitest';
 import type { TabId } from '../model/types';
 import { handleKeyDown, type KeyCommands, type KeyPress } from './key-commands';
 
-function recorder() {
+function recorder(placedPoints = 0) {
   const calls: string[] = [];
+  let points = placedPoints;
   const commands: KeyCommands = {
     holdSpace: () => calls.push('holdSpace'),
     undo: () => calls.push('undo'),
@@ -12,6 +13,12 @@ function recorder() {
     pasteClipboard: () => calls.push('paste'),
     setTool: (name) => calls.push(`tool:${name}`),
     deleteSelectedRegion: () => calls.push('delete'),
+    takeBackPoint: () => {
+      if (points === 0) return false;
+      points -= 1;
+      calls.push('takeBack');
+      return true;
+    },
     toggleDimensions: () => calls.push('dimensions'),
     requestHelp: () => calls.push('help'),
     dispatchToTool: (key) => calls.push(`toTool:${key}`),
@@ -42,8 +49,8 @@ function press({ key, ctrl = false, meta = false, shift = false, target = null }
   return { event, state };
 }
 
-function run(spec: PressSpec, tab: TabId = 'geometry') {
-  const { calls, commands } = recorder();
+function run(spec: PressSpec, tab: TabId = 'geometry', placedPoints = 0) {
+  const { calls, commands } = recorder(placedPoints);
   const { event, state } = press(spec);
   handleKeyDown(event, tab, commands);
   return { calls, prevented: state.prevented };
@@ -74,6 +81,14 @@ describe('the key table', () => {
     [{ key: 'x', ctrl: true }, ['toTool:x'], false],
   ])('%o → %o (prevented: %s)', (spec, expected, prevented) => {
     expect(run(spec)).toEqual({ calls: expected, prevented });
+  });
+
+  it.each<[string, number, string[]]>([
+    ['Backspace', 2, ['takeBack']],
+    ['Backspace', 0, ['delete']],
+    ['Delete', 2, ['delete']],
+  ])('%s with %i placed points → %o', (key, points, expected) => {
+    expect(run({ key }, 'geometry', points).calls).toEqual(expected);
   });
 
   it('ignores a key event without a key, as autofill sends them', () => {

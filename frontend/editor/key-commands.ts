@@ -13,6 +13,8 @@ export interface KeyCommands {
   pasteClipboard(): void;
   setTool(name: string): void;
   deleteSelectedRegion(): void;
+  /** The active tool takes back its last placed point; false when it has none. */
+  takeBackPoint(): boolean;
   toggleDimensions(): void;
   requestHelp(): void;
   dispatchToTool(key: string): void;
@@ -58,8 +60,17 @@ const KEY_TABLE: readonly KeyRow[] = [
     },
   },
   { matches: key('Escape'), preventDefault: false, run: (c) => c.setTool('select') },
-  // Before the tool: the editor deletes the selected region, as the Edit menu's Delete does.
-  { matches: key('Delete', 'Backspace'), preventDefault: false, run: (c) => c.deleteSelectedRegion() },
+  // Before the tool: the editor deletes the selected region, as the Edit menu's Delete does. But a
+  // Backspace while a polygon is being drawn takes back its last point: the region deleted instead
+  // would be the one finished just before, while the point meant stays.
+  {
+    matches: key('Delete', 'Backspace'),
+    preventDefault: false,
+    run: (c, p) => {
+      if (p.key === 'Backspace' && c.takeBackPoint()) return;
+      c.deleteSelectedRegion();
+    },
+  },
   // Tab cycles stacked regions in the select tool; keep the focus on the canvas.
   { matches: key('Tab'), preventDefault: true },
   { matches: plain('v'), preventDefault: false, run: (c) => c.setTool('select') },

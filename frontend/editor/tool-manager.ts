@@ -27,6 +27,8 @@ export interface Tool {
   reset(): void;
   /** The point perpendicular snapping measures from. */
   getLastVertex?(): Point2D | null;
+  /** Drops the last placed point; false when none is placed. */
+  takeBackPoint?(): boolean;
 }
 
 export const INITIAL_TOOL = 'select';
@@ -63,6 +65,10 @@ export class ToolManager {
 
   getLastVertex(): Point2D | null {
     return this.activeTool?.getLastVertex?.() ?? null;
+  }
+
+  takeBackPoint(): boolean {
+    return this.activeTool?.takeBackPoint?.() ?? false;
   }
 
   dispatchMouseDown(context: ToolContext, button: MouseButton): void {

@@ -94,6 +94,37 @@ describe('polygon tool', () => {
     ]);
     await page.close();
   });
+
+  test('Backspace takes back the last placed point and keeps the region drawn before; with no points it deletes the selected region', async () => {
+    const { page } = await openTools(session);
+    await page.keyboard.press('p');
+    for (const [x, y] of [[0, 0], [80, 0], [80, 60]]) await click(page, await at(page, x, y));
+    await page.keyboard.press('Enter');
+    const [triangle] = (await project(page)).regions;
+    expect(await selectedIds(page)).toEqual([triangle.id]);
+
+    for (const [x, y] of [[-200, 0], [-100, 0], [-100, 80]]) await click(page, await at(page, x, y));
+    await page.keyboard.press('Backspace');
+    expect((await project(page)).regions).toEqual([triangle]);
+    // The drawing goes on from its first two points.
+    await click(page, await at(page, -150, 120));
+    await page.keyboard.press('Enter');
+    const regions = (await project(page)).regions;
+    expect(regions.map((r) => r.vertices)).toEqual([
+      triangle.vertices,
+      [
+        { x: -200, y: 0 },
+        { x: -100, y: 0 },
+        { x: -150, y: 120 },
+      ],
+    ]);
+
+    // Nothing placed: Backspace deletes the selected region, the one just made.
+    expect(await selectedIds(page)).toEqual([regions[1].id]);
+    await page.keyboard.press('Backspace');
+    expect((await project(page)).regions).toEqual([triangle]);
+    await page.close();
+  });
 });
 
 describe('select tool', () => {

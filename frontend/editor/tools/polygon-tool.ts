@@ -1,4 +1,5 @@
-// The polygon tool: snapped points placed one by one, closed on the first point or by Enter.
+// The polygon tool: snapped points placed one by one (Backspace takes the last one back), closed
+// on the first point or by Enter.
 // Points are taken as placed; the mesher merges repeats and reports crossings.
 
 import type { Point2D } from '../../model/types';
@@ -40,6 +41,11 @@ export class PolygonTool implements Tool {
 
   onKeyDown(key: string): void {
     if (key === 'Enter' && this.vertices.length >= MIN_POINTS) this.finish();
+  }
+
+  /** Backspace, which the editor's key table hands here while points are placed. */
+  takeBackPoint(): boolean {
+    return this.vertices.pop() !== undefined;
   }
 
   getLastVertex(): Point2D | null {
