@@ -163,14 +163,16 @@ describe('sheet edits', () => {
     expect(t.se.selectedIds).toEqual([]);
   });
 
+  // A panel's form controls keep their keys; a tool-strip button does not.
   test.each([
-    ['a checkbox', { tagName: 'INPUT', type: 'checkbox', isContentEditable: false }],
-    ['a button', { tagName: 'BUTTON', isContentEditable: false }],
-  ])('Delete with the focus on %s still removes the selection', (_, target) => {
+    ['a checkbox', { tagName: 'INPUT', type: 'checkbox', isContentEditable: false }, 1],
+    ['a colour picker', { tagName: 'INPUT', type: 'color', isContentEditable: false }, 1],
+    ['a button', { tagName: 'BUTTON', isContentEditable: false }, 0],
+  ])('Delete with the focus on %s leaves %i viewports', (_, target, left) => {
     const t = setUp(withViewportAndLabel);
     t.se.selectedElementId = 'vp';
     t.key('Delete', { target });
-    expect(t.sheet().viewports).toHaveLength(0);
+    expect(t.sheet().viewports).toHaveLength(left);
   });
 
   test('Escape during a two-click dimension abandons its first point', () => {
