@@ -16,11 +16,11 @@ export interface ReplacementData {
 
 export interface EditorApi {
   readonly project: Project;
-  /** The only way to edit the project: one undo entry when anything changed, no notification. */
+  /** The only way to edit the project: one undo entry when anything changed, the autosave, no notification. */
   updateProject(recipe: ProjectRecipe): void;
   /** Panels refresh and the autosave is scheduled 500 ms later. */
   notifyChange(): void;
-  /** One step of a gesture (a drag, a colour picker's drag): joins the pending entry, no notification. */
+  /** One step of a gesture (a drag, a colour picker's drag): joins the pending entry, the autosave, no notification. */
   recordDragStep(recipe: ProjectRecipe): void;
   /** `commitDrag` records the pending gesture as one entry. */
   readonly undoRedo: { commitDrag(): boolean };

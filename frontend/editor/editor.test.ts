@@ -41,21 +41,24 @@ afterEach(() => {
 });
 
 describe('recorded updates', () => {
-  it('records one entry, does not notify and schedules no autosave', () => {
-    const { editor, autosave, changes } = makeEditor(projectWith(square('r1', 0, 0)));
+  it('records one entry and does not notify', () => {
+    const { editor, changes } = makeEditor(projectWith(square('r1', 0, 0)));
     rename(editor, 0, 'Frame');
     expect(editor.project.regions[0].name).toBe('Frame');
     expect(editor.undoRedo.undoStack).toHaveLength(1);
     vi.advanceTimersByTime(5000);
     expect(changes).not.toHaveBeenCalled();
-    expect(autosave).not.toHaveBeenCalled();
   });
 
-  it('records nothing for a recipe that changes nothing', () => {
-    const { editor } = makeEditor(projectWith(square('r1', 0, 0)));
+  it('records and saves nothing for a recipe or a drag step that changes nothing', () => {
+    const { editor, autosave } = makeEditor(projectWith(square('r1', 0, 0)));
     rename(editor, 0, 'Square r1');
     editor.updateProject(() => {});
+    editor.recordDragStep(() => {});
+    editor.undoRedo.commitDrag();
+    vi.advanceTimersByTime(5000);
     expect(editor.undoRedo.undoStack).toHaveLength(0);
+    expect(autosave).not.toHaveBeenCalled();
   });
 
   it('keeps every snapshot frozen, the first one included', () => {
@@ -90,11 +93,12 @@ describe('recorded updates', () => {
 });
 
 describe('notification and autosave', () => {
-  it('saves once, 500 ms after the last of a burst, the project of that moment', () => {
+  it('saves once, 500 ms after the last of a burst of notifications and edits, the project of that moment', () => {
     const { editor, autosave, changes } = makeEditor(projectWith(square('r1', 0, 0)));
     editor.notifyChange();
     vi.advanceTimersByTime(300);
     editor.notifyChange();
+    vi.advanceTimersByTime(300);
     rename(editor, 0, 'late');
     vi.advanceTimersByTime(499);
     expect(autosave).not.toHaveBeenCalled();
@@ -102,6 +106,36 @@ describe('notification and autosave', () => {
     expect(autosave).toHaveBeenCalledTimes(1);
     expect(autosave.mock.calls[0][0].regions[0].name).toBe('late');
     expect(changes).toHaveBeenCalledTimes(2);
+  });
+
+  // Most recorded changes notify nobody (a boundary condition, a setting, a sheet, a colour
+  // picked by dragging); a crash must not lose them all the same.
+  it.each([
+    ['recorded updates', (editor: Editor, name: string) => rename(editor, 0, name)],
+    [
+      'drag steps committed on release',
+      (editor: Editor, name: string) => {
+        editor.recordDragStep((draft) => {
+          draft.regions[0].name = name;
+        });
+        editor.undoRedo.commitDrag();
+      },
+    ],
+  ])('%s that notify nobody still save once, 500 ms after the last of a burst', (_name, change) => {
+    const { editor, autosave, changes } = makeEditor(projectWith(square('r1', 0, 0)));
+    change(editor, 'first');
+    vi.advanceTimersByTime(300);
+    change(editor, 'second');
+    vi.advanceTimersByTime(300);
+    change(editor, 'last');
+    vi.advanceTimersByTime(499);
+    expect(autosave).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
+    expect(autosave).toHaveBeenCalledTimes(1);
+    expect(autosave.mock.calls[0][0].regions[0].name).toBe('last');
+    vi.advanceTimersByTime(5000);
+    expect(autosave).toHaveBeenCalledTimes(1);
+    expect(changes).not.toHaveBeenCalled();
   });
 
   it('writes the real autosave entry as compact JSON without results', () => {

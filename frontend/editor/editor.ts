@@ -123,30 +123,41 @@ export class Editor implements EditorApi, FrameHost {
     return this.currentProject;
   }
 
+  /** One recorded edit: an undo entry when anything changed, and the autosave. No notification. */
   updateProject(recipe: ProjectRecipe): void {
     const [next, patches, inversePatches] = produceWithPatches(this.currentProject, recipe);
-    this.currentProject = next;
     if (patches.length > 0) this.undoRedo.pushPatches(patches, inversePatches);
+    this.adoptEdited(next);
   }
 
   /**
-   * One step of a drag (region, vertex or edge): the view follows at once, and the steps enter
-   * the history as one entry at `commitMove`. No notification.
+   * One step of a drag (region, vertex, edge, sheet element or colour): the view follows at once,
+   * and the steps enter the history as one entry at `commitDrag`. No notification.
    */
   recordDragStep(recipe: ProjectRecipe): void {
     const [next, patches, inversePatches] = produceWithPatches(this.currentProject, recipe);
-    this.currentProject = next;
     this.undoRedo.addDragStep(patches, inversePatches);
+    this.adoptEdited(next);
   }
-
 
   notifyChange(): void {
     this.changeCallbacks.emit();
     this.scheduleAutosave();
   }
 
-  /** Restarts the one autosave timer: a burst of edits, model or sheet, is written once. */
-  scheduleAutosave(): void {
+  /**
+   * Every recorded change of the project ends here. Many of them refresh no panel and send no
+   * notification, yet a crash must not lose them, so each restarts the autosave timer; nothing
+   * else hears of it.
+   */
+  private adoptEdited(next: Project): void {
+    if (next === this.currentProject) return;
+    this.currentProject = next;
+    this.scheduleAutosave();
+  }
+
+  /** Restarts the one autosave timer: a burst of changes is written once, 500 ms after the last. */
+  private scheduleAutosave(): void {
     clearTimeout(this.autosaveTimer);
     this.autosaveTimer = setTimeout(() => {
       this.autosaveTimer = undefined;

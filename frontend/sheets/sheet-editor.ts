@@ -132,7 +132,7 @@ export class SheetEditor {
 
   // ---- Edits ----
 
-  /** One recorded update of the active sheet, then the autosave and the panel refresh. */
+  /** One recorded update of the active sheet (the editor schedules the autosave), then the panel refresh. */
   updateSheet(recipe: (sheet: Draft<Sheet>, project: Draft<Project>) => void, refresh = true): void {
     const id = this.activeSheet?.id ?? null;
     if (id === null) return;
@@ -140,7 +140,7 @@ export class SheetEditor {
       const sheet = findSheet(draft, id);
       if (sheet) recipe(sheet, draft);
     });
-    this.sheetEdited(refresh);
+    if (refresh) this.notifyChange();
   }
 
   /** A drag step of the active sheet: it joins the pending drag, committed on release. */
@@ -155,13 +155,8 @@ export class SheetEditor {
 
   /** Ends a drag: one undo entry when it moved anything, nothing for a plain click. */
   commitDrag(): void {
-    if (this.editor.undoRedo.commitDrag()) this.editor.scheduleAutosave();
+    this.editor.undoRedo.commitDrag();
     this.notifyChange();
-  }
-
-  sheetEdited(refresh = true): void {
-    this.editor.scheduleAutosave();
-    if (refresh) this.notifyChange();
   }
 
   copySelected(): void {

@@ -284,7 +284,7 @@ export class SheetsPanel {
               se.setActiveSheet(se.editor.project.sheets[0]?.id ?? null);
               se.zoomToFitPaper();
             }
-            se.sheetEdited();
+            se.notifyChange();
           }),
         );
       }
@@ -298,7 +298,7 @@ export class SheetsPanel {
       });
       se.setActiveSheet(sheet.id);
       se.viewMode = 'single';
-      se.sheetEdited();
+      se.notifyChange();
     });
     const mode = button('btn-view-mode', translate(se.viewMode === 'single' ? 'sheet.gridView' : 'sheet.singleView'), false, () => {
       se.viewMode = se.viewMode === 'single' ? 'grid' : 'single';
@@ -325,7 +325,7 @@ export class SheetsPanel {
       if (from === null || from === index) return;
       const se = this.sheetEditor;
       se.editor.updateProject((draft) => moveSheet(draft, from, index));
-      se.sheetEdited();
+      se.notifyChange();
     });
     row.addEventListener('dragend', () => {
       this.dragIndex = null;

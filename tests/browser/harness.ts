@@ -1,11 +1,12 @@
 // Serves the test build (dist-test/, or VANDREL_DIST) on loopback and drives
 // Debian's chromium with playwright-core (which gives each launch a fresh
-// temporary profile). The test build is the shipping build plus the test-only
-// handles that `import.meta.env.MODE === 'test'` guards.
+// temporary profile, unless a profile directory is given). The test build is
+// the shipping build plus the test-only handles that
+// `import.meta.env.MODE === 'test'` guards.
 import { createServer, type Server } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
 
 export const DIST = resolve(process.env.VANDREL_DIST ?? resolve(import.meta.dirname, '../../dist-test'));
 
@@ -57,22 +58,24 @@ function serveDist(): Promise<{ server: Server; baseUrl: string }> {
   });
 }
 
+const launchOptions = (extraArgs: string[]) => ({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: [
+    '--no-sandbox',
+    '--disable-gpu-sandbox',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+    ...extraArgs,
+  ],
+});
+
 export async function startBrowser(extraArgs: string[] = []): Promise<BrowserSession> {
   const { server, baseUrl } = await serveDist();
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu-sandbox',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-quic',
-      ...extraArgs,
-    ],
-  });
+  const browser = await chromium.launch(launchOptions(extraArgs));
   return {
     baseUrl,
     browser,
@@ -87,6 +90,11 @@ export async function startBrowser(extraArgs: string[] = []): Promise<BrowserSes
       await new Promise((done) => server.close(done));
     },
   };
+}
+
+/** Chromium on a profile kept in `userDataDir`: a later launch on it finds what the page stored, as a user's browser does. */
+export function launchProfile(userDataDir: string, options: BrowserContextOptions = {}): Promise<BrowserContext> {
+  return chromium.launchPersistentContext(userDataDir, { ...launchOptions([]), ...options });
 }
 
 /** Resolves after two animation frames: what the page changed before is drawn. */

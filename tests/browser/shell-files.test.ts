@@ -1,9 +1,15 @@
 // Opening, saving, autosave and the recovery offer in real Chromium, through
 // the menus and the browser's own file chooser and downloads.
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { dxfText, square } from '../../frontend/dxf/testing/dxf-text';
+import { readProjectFile } from '../../frontend/model/project-file-reader';
 import { formatProjectFile, writeProjectFile } from '../../frontend/model/project-file-writer';
 import type { Project } from '../../frontend/model/types';
-import { startBrowser, type BrowserSession } from './harness';
+import { launchProfile, startBrowser, type BrowserSession } from './harness';
 import {
   addRegion,
   answerDialogs,
@@ -16,6 +22,7 @@ import {
   whenStarted,
   type OpenOptions,
 } from './shell-support';
+import { at, click, switchTab } from './tools-support';
 
 const AUTOSAVE = 'vandrel_autosave';
 /** One generous deadline for every condition the tests wait for: a busy machine is slow, not wrong. */
@@ -49,7 +56,7 @@ function largeProject(): Project {
   return project;
 }
 
-const storedRegionNames = async (page: import('playwright-core').Page): Promise<string[] | null> => {
+const storedRegionNames = async (page: Page): Promise<string[] | null> => {
   const text = await storedItem(page, AUTOSAVE);
   return text === null ? null : (JSON.parse(text) as { regions: { name: string }[] }).regions.map((r) => r.name);
 };
@@ -126,8 +133,10 @@ describe('open and autosave', () => {
     await context.close();
   });
 
-  test('the unload autosave holds a view-settings change made without a change notification', async () => {
-    const { page, context } = await open();
+  test('the unload autosave holds a change its timer has not written yet', async () => {
+    const { page, context } = await open({ clock: true });
+    // The change's autosave timer never fires: only the unload can write the entry.
+    await page.clock.pauseAt(Date.now() + 1000);
     await clickMenu(page, 3, '#btn-view-settings');
     await page.click('.vs-cell input[data-tab="geometry"][data-flag="regionLabels"]');
     expect(await storedItem(page, AUTOSAVE)).toBeNull();
@@ -276,5 +285,123 @@ describe('recovery offer', () => {
     await page.click('.recovery-restore');
     expect(await regionNames(page)).toEqual(['Offered']);
     await context.close();
+  });
+});
+
+describe('after a crash', () => {
+  const FILE = 1;
+
+  /** Types into a field as a person does: click, select what is there, type. */
+  async function typeInto(page: Page, selector: string, text: string, leaveWith: 'Enter' | 'Tab'): Promise<void> {
+    await page.click(selector);
+    await page.keyboard.press('ControlOrMeta+a');
+    await page.keyboard.type(text);
+    await page.keyboard.press(leaveWith);
+  }
+
+  const storedProject = async (page: Page): Promise<Project | null> => {
+    const text = await storedItem(page, AUTOSAVE);
+    return text === null ? null : readProjectFile(JSON.parse(text));
+  };
+
+  // Each edit refreshes no other panel and sends no change notification; on the example
+  // "1. Insulated Wall Section" (three regions, no ψ component, one sheet).
+  const edits: { name: string; make: (page: Page) => Promise<unknown>; holds: (project: Project) => boolean }[] = [
+    {
+      name: 'a typed min angle',
+      make: async (page) => {
+        await switchTab(page, 'mesh');
+        await typeInto(page, '.mesh-input-angle', '25', 'Enter');
+      },
+      holds: (p) => p.meshSettings.minAngle === 25,
+    },
+    {
+      name: 'an added ψ component',
+      make: async (page) => {
+        await switchTab(page, 'calculate');
+        await page.click('.psi-add-btn');
+      },
+      holds: (p) => p.psiComponents.length === 1,
+    },
+    {
+      name: 'an edited ψ value',
+      make: (page) => typeInto(page, '.psi-component .calc-input-u >> nth=0', '0.25', 'Tab'),
+      holds: (p) => p.psiComponents[0]?.uValue === 0.25,
+    },
+    {
+      name: 'a boundary condition assigned by clicking an edge',
+      make: async (page) => {
+        await switchTab(page, 'boundary');
+        await page.locator('.bc-preset-select').selectOption({ label: 'CEN Interior' });
+        // Just below the bottom edge of the first wall layer.
+        await click(page, await at(page, 100, 0, 0, 3));
+      },
+      holds: (p) =>
+        p.boundaryConditions.some((c) => c.name === 'CEN Interior' && c.edges.some((e) => e.regionId === 'r1' && e.edgeIndex === 0)),
+    },
+    {
+      name: 'a sheet added',
+      make: async (page) => {
+        await switchTab(page, 'sheets');
+        await page.click('#btn-add-sheet');
+      },
+      holds: (p) => p.sheets.length === 2,
+    },
+    {
+      name: 'a DXF import',
+      make: async (page) => {
+        const chooser = page.waitForEvent('filechooser');
+        await clickMenu(page, FILE, '#btn-import-dxf');
+        const drawing = dxfText(square(40, 400), square(40, 500));
+        await (await chooser).setFiles({ name: 'two.dxf', mimeType: 'application/octet-stream', buffer: Buffer.from(drawing) });
+      },
+      holds: (p) => p.regions.length === 5,
+    },
+  ];
+
+  let profile: string;
+  beforeAll(async () => {
+    profile = await mkdtemp(join(tmpdir(), 'vandrel-profile-'));
+  });
+  afterAll(async () => rm(profile, { recursive: true, force: true }));
+
+  const startOnProfile = async (): Promise<{ context: BrowserContext; page: Page }> => {
+    const context = await launchProfile(profile, { locale: 'en-GB', viewport: { width: 1280, height: 800 } });
+    const page = context.pages()[0] ?? (await context.newPage());
+    page.on('pageerror', (error) => console.error('page error:', error.message));
+    page.on('dialog', (dialog) => void dialog.accept());
+    await page.goto(session.baseUrl + '/');
+    await whenStarted(page);
+    return { context, page };
+  };
+
+  test('edits that notify nobody reach the entry on their own; Restore brings them all back', async () => {
+    const first = await startOnProfile();
+    const { page } = first;
+    await page.hover('.menu-bar > .menu-dropdown:nth-of-type(1) > .menu-trigger');
+    await page.hover('#btn-examples-menu');
+    await page.click('.example-file-btn:text-is("1. Insulated Wall Section")');
+    await expect.poll(() => storedProject(page), WAIT).toMatchObject({ regions: { length: 3 } });
+
+    for (const edit of edits) {
+      await edit.make(page);
+      const made = { ...WAIT, message: `${edit.name}: made` };
+      await expect.poll(async () => edit.holds(await page.evaluate(() => window.__vandrel!.editor.project)), made).toBe(true);
+      await expect.poll(async () => edit.holds((await storedProject(page))!), { ...WAIT, message: `${edit.name}: stored` }).toBe(true);
+    }
+
+    // The renderer dies: no unload handler runs, only what the autosave wrote survives.
+    const crashed = page.waitForEvent('crash');
+    const cdp = await first.context.newCDPSession(page);
+    void cdp.send('Page.crash').catch(() => {});
+    await crashed;
+    await first.context.close();
+
+    const second = await startOnProfile();
+    await second.page.click('.recovery-restore');
+    await expect.poll(() => second.page.locator('.recovery-banner').count(), WAIT).toBe(0);
+    const restored = await second.page.evaluate(() => window.__vandrel!.editor.project);
+    for (const edit of edits) expect(edit.holds(restored), edit.name).toBe(true);
+    await second.context.close();
   });
 });

@@ -112,7 +112,7 @@ export class LayersPanel {
     const row = makeDiv(active ? 'layer-row selected' : 'layer-row', eye, swatch, this.nameElement(layer), material, calc, remove);
     row.dataset.layerId = layer.id;
     row.addEventListener('click', () => {
-      // Undoable, but no notification: choosing where new regions go is no reason to autosave.
+      // Undoable and autosaved, but no notification: choosing where new regions go refreshes no other panel.
       if (this.editor.project.activeLayerId === layer.id) return;
       this.editor.updateProject(setActiveLayerRecipe(layer.id));
       this.render();
