@@ -10,6 +10,7 @@ import { detectOverlaps } from '../model/geometry';
 import { newRegionId } from '../model/ids';
 import { createGroupResultsMap } from '../model/results-file';
 import type { EdgeRef, GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
+import { followBoxSize } from '../ui/canvas/follow-box';
 import type { ScreenPoint } from '../ui/canvas/view-transform';
 import { Listeners } from '../ui/listeners';
 import { DeferredMeshView } from './deferred-mesh-view';
@@ -46,7 +47,7 @@ export interface EditorOptions {
   requestFrame?: (callback: () => void) => unknown;
   /** By default the select, polygon and rectangle tools. */
   createTools?: (editor: Editor) => Tool[];
-  /** Where key presses and window resizes come from; `window` on the page, none in Node. */
+  /** Where key presses come from; `window` on the page, none in Node. */
   window?: EventTarget | null;
   autosave?: (project: Project) => void;
   now?: () => number;
@@ -326,7 +327,7 @@ export class Editor implements EditorApi, FrameHost {
 
   // ---- View and input ----
 
-  /** Sizes the canvas to its parent and passes the size on. */
+  /** Sizes the canvas to its parent and passes the size on; runs whenever the parent's box changes. */
   resize(): void {
     const box = this.canvas.parentElement?.getBoundingClientRect();
     const width = Math.max(0, Math.floor(box?.width ?? 0));
@@ -442,12 +443,17 @@ export class Editor implements EditorApi, FrameHost {
     canvas.addEventListener('touchmove', (e) => this.handleTouchMove(e as TouchEvent), active);
     canvas.addEventListener('touchend', (e) => this.handleTouchEnd(e as TouchEvent), active);
     canvas.addEventListener('touchcancel', (e) => this.handleTouchEnd(e as TouchEvent), active);
+    // A resized bitmap starts out empty: drawn at once, it never shows so, not even while a
+    // panel's edge is dragged.
+    followBoxSize(canvas.parentElement, () => {
+      this.resize();
+      this.renderer.renderFrame();
+    });
     if (!win) return;
     win.addEventListener('keydown', (e) => this.handleKeyDown(e as KeyboardEvent));
     win.addEventListener('keyup', (e) => this.handleKeyUp(e as KeyboardEvent));
     // A Space released in another window never reports here; left presses would pan for good.
     win.addEventListener('blur', () => this.handleKeyUp({ key: ' ' }));
-    win.addEventListener('resize', () => this.resize());
   }
 
   /** The GPU view starts beside the editor; the 2-D canvas draws alone until it is ready. */

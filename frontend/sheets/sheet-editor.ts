@@ -6,6 +6,7 @@ import type { Draft } from 'immer';
 import { Viewport } from '../editor/viewport';
 import { getSheetPaperSize } from '../model/defaults';
 import type { Point2D, Project, Sheet, SheetAnnotation, SheetViewport } from '../model/types';
+import { followBoxSize } from '../ui/canvas/follow-box';
 import { Listeners } from '../ui/listeners';
 import { copyElements, findSheet, pasteElements, removeElements, type SheetClipboard } from './sheet-edits';
 import { nearestSnap, snapCandidates } from './sheet-hit';
@@ -59,6 +60,13 @@ export class SheetEditor {
     });
     const win = options.window === undefined ? (globalThis.window ?? null) : options.window;
     attachSheetInput(this, win);
+    // While shown, the canvas follows its container's box; a resized bitmap starts out empty, so it
+    // is drawn again at once. Hidden, it waits: `show` sizes it.
+    followBoxSize(canvas.parentElement, () => {
+      if (!this.visible) return;
+      this.resize();
+      this.renderFrame();
+    });
   }
 
   // ---- Active sheet and selection ----

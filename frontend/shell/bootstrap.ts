@@ -95,11 +95,6 @@ export function bootstrap(): void {
     statusEl,
     requireElement('status-overlap'),
   );
-
-  // 20. The sheet canvas follows window resizes while it is shown.
-  window.addEventListener('resize', () => {
-    if (editor.activeTab === 'sheets') sheetEditor.resize();
-  });
 }
 
 // What the browser tests reach besides the editor (test builds only).

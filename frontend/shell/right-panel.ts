@@ -2,9 +2,6 @@
 // all kept in the stored panel state.
 import { clampRightWidth, loadPanelState, RIGHT_WIDTH_DEFAULT, updatePanelState } from './panel-state';
 
-/** Long enough for the 0.2 s width transition to end before the canvases measure. */
-const AFTER_TRANSITION_MS = 220;
-
 function isTyping(target: EventTarget | null): boolean {
   if (!(target instanceof HTMLElement)) return false;
   return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement || target.isContentEditable;
@@ -24,7 +21,6 @@ export function setupRightPanel(): void {
     panel.classList.toggle('collapsed', collapsed);
     toggle.textContent = collapsed ? '»' : '«';
     updatePanelState({ rightCollapsed: collapsed });
-    setTimeout(() => window.dispatchEvent(new Event('resize')), AFTER_TRANSITION_MS);
   };
   toggle.addEventListener('click', flip);
 
@@ -45,7 +41,6 @@ export function setupRightPanel(): void {
     if (canvasContainer) canvasContainer.style.pointerEvents = '';
     const width = Math.round(parseFloat(panel.style.width));
     updatePanelState({ rightWidth: Number.isFinite(width) ? clampRightWidth(width) : RIGHT_WIDTH_DEFAULT });
-    window.dispatchEvent(new Event('resize'));
   };
   handle.addEventListener('pointerdown', (event) => {
     event.preventDefault();

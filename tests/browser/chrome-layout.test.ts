@@ -2,7 +2,7 @@
 // the right panel's fold, drag and keys, the status bar and the properties.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { startBrowser, type BrowserSession } from './harness';
+import { drawnFrames, startBrowser, type BrowserSession } from './harness';
 import { answerDialogs, openPage, projectWithRegions, whenStarted, type OpenedPage, type OpenOptions } from './shell-support';
 
 let session: BrowserSession;
@@ -144,6 +144,127 @@ describe('tool strip and right panel', () => {
     await page.keyboard.press('[');
     expect(await page.getAttribute('#right-panel', 'class')).toContain('collapsed');
     expect(await page.getAttribute('#tool-strip', 'class')).toContain('expanded');
+    await context.close();
+  });
+});
+
+describe('the views follow their box', () => {
+  const WINDOW = { width: 1400, height: 900 };
+
+  /** The model canvas's bitmap size beside the size of its box on the page. */
+  const modelCanvas = (page: Page) =>
+    page.evaluate(() => {
+      const canvas = window.__vandrel!.editor.canvas;
+      const box = canvas.getBoundingClientRect();
+      return { bitmap: [canvas.width, canvas.height], box: [Math.floor(box.width), Math.floor(box.height)] };
+    });
+  const expectModelCanvasAtItsBox = async (page: Page): Promise<void> => {
+    await expect.poll(async () => {
+      const { bitmap, box } = await modelCanvas(page);
+      return bitmap.join(' × ') === box.join(' × ') ? 'same' : `bitmap ${bitmap.join(' × ')}, box ${box.join(' × ')}`;
+    }).toBe('same');
+  };
+  /** The whole pixel of the page where the drawing shows a model point: the bitmap stretched over the box. */
+  const shownAt = (page: Page, x: number, y: number) =>
+    page.evaluate(
+      ([wx, wy]) => {
+        const { canvas, viewport } = window.__vandrel!.editor;
+        const box = canvas.getBoundingClientRect();
+        const s = viewport.worldToScreen(wx, wy);
+        return { x: Math.round(box.left + (s.x * box.width) / canvas.width), y: Math.round(box.top + (s.y * box.height) / canvas.height) };
+      },
+      [x, y],
+    );
+
+  const dragHandleWider = async (page: Page): Promise<void> => {
+    const handle = (await page.locator('.drag-handle').boundingBox())!;
+    await page.mouse.move(handle.x + 2, handle.y + 200);
+    await page.mouse.down();
+    await page.mouse.move(WINDOW.width - 430, handle.y + 200, { steps: 5 });
+    await page.mouse.up();
+  };
+  const layouts: [string, (page: Page) => Promise<void>, [number, number]][] = [
+    ['the right panel dragged 150 px wider', dragHandleWider, [40, 430]],
+    ['the right panel folded', (page) => page.click('#right-panel-toggle'), [40, 24]],
+    ['the tool strip widened', (page) => page.click('#left-panel-toggle'), [140, 280]],
+  ];
+
+  test.each(layouts)('after %s and a restart, a rectangle drawn between grid points has them as corners', async (_, change, widths) => {
+    const { page, context } = await open({ viewport: WINDOW });
+    await change(page);
+    await expectModelCanvasAtItsBox(page);
+    await page.reload();
+    await whenStarted(page);
+    const panelWidths = () => page.evaluate(() => ['tool-strip', 'right-panel'].map((id) => document.getElementById(id)!.getBoundingClientRect().width));
+    await expect.poll(panelWidths).toEqual(widths);
+    await expectModelCanvasAtItsBox(page);
+
+    // The status bar reads the point under the pointer, as the grid shows it.
+    const origin = await shownAt(page, 0, 0);
+    await page.mouse.move(origin.x + 40, origin.y);
+    await page.mouse.move(origin.x, origin.y);
+    const reading = (await page.locator('#status-coords').innerText()).match(/^X: (-?[\d.]+) {2}Y: (-?[\d.]+) mm$/)!;
+    expect(Math.abs(Number(reading[1]))).toBeLessThanOrEqual(1);
+    expect(Math.abs(Number(reading[2]))).toBeLessThanOrEqual(1);
+
+    await page.keyboard.press('r');
+    const from = await shownAt(page, -150, -50);
+    const to = await shownAt(page, 200, 100);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(to.x, to.y, { steps: 8 });
+    await page.mouse.up();
+    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.vertices))).toEqual([
+      [
+        { x: -150, y: -50 },
+        { x: 200, y: -50 },
+        { x: 200, y: 100 },
+        { x: -150, y: 100 },
+      ],
+    ]);
+    await context.close();
+  });
+
+  test('the Sheets tab after a restart with a stored panel width shows its paper undistorted, also as the tool strip widens', async () => {
+    const { page, context } = await open({
+      viewport: WINDOW,
+      storage: { 'vandrel-panel-state': JSON.stringify({ leftExpanded: false, rightCollapsed: false, rightWidth: 430 }) },
+    });
+    await page.click('.tab-bar .tab[data-tab="sheets"]');
+    // The paper as the page shows it: its white extent along the middle row and column of the
+    // bitmap, scaled to the canvas's box, against the box of the view's container.
+    const paper = () =>
+      page.evaluate(() => {
+        const canvas = document.getElementById('sheet-canvas') as HTMLCanvasElement;
+        const shown = canvas.getBoundingClientRect();
+        const container = canvas.parentElement!.getBoundingClientRect();
+        const ctx = canvas.getContext('2d')!;
+        const white = (data: Uint8ClampedArray, i: number) => data[4 * i] === 255 && data[4 * i + 1] === 255 && data[4 * i + 2] === 255;
+        const extent = (data: Uint8ClampedArray, n: number) => {
+          const at = [...Array(n).keys()].filter((i) => white(data, i));
+          return at.length === 0 ? [0, 0] : [at[0], at.at(-1)! + 1];
+        };
+        const [left, right] = extent(ctx.getImageData(0, Math.floor(canvas.height / 2), canvas.width, 1).data, canvas.width);
+        const [top, bottom] = extent(ctx.getImageData(Math.floor(canvas.width / 2), 0, 1, canvas.height).data, canvas.height);
+        const sx = shown.width / canvas.width;
+        const sy = shown.height / canvas.height;
+        return {
+          bitmapAtContainer: canvas.width === Math.floor(container.width) && canvas.height === Math.floor(container.height),
+          aspect: ((right - left) * sx) / ((bottom - top) * sy),
+          offCentre: [shown.left + ((left + right) / 2) * sx - (container.left + container.width / 2), shown.top + ((top + bottom) / 2) * sy - (container.top + container.height / 2)],
+        };
+      });
+    const expectUndistorted = async (): Promise<void> => {
+      await expect.poll(async () => (await paper()).bitmapAtContainer).toBe(true);
+      await drawnFrames(page);
+      const shown = await paper();
+      expect(shown.aspect).toBeCloseTo(297 / 210, 1);
+      for (const off of shown.offCentre) expect(Math.abs(off)).toBeLessThanOrEqual(2);
+    };
+    await expectUndistorted();
+    await page.click('#left-panel-toggle');
+    await expect.poll(() => page.$eval('#tool-strip', (e) => e.getBoundingClientRect().width)).toBe(140);
+    await expectUndistorted();
     await context.close();
   });
 });

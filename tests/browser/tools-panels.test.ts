@@ -192,6 +192,22 @@ describe('layers panel', () => {
     expect(await injected(page)).toBeUndefined();
     await page.close();
   });
+
+  test('a click on the active row lists a custom material just added, and records no undo step', async () => {
+    const opened = await openTools(session);
+    const { page, promptAnswers } = opened;
+    await switchTab(page, 'materials');
+    promptAnswers.push('Cork board', '0.045', '', 'insulation', '#aa7744');
+    await page.getByRole('button', { name: '+ Add Custom Material' }).click();
+    await switchTab(page, 'geometry');
+    const active = page.locator('.layer-row.selected');
+    const before = await undoCount(page);
+    await active.locator('.layer-name').click();
+    expect(await active.locator('.layer-material-select option').allTextContents()).toContain('Cork board');
+    expect(await undoCount(page)).toBe(before);
+    expect((await project(page)).activeLayerId).toBe((await project(page)).layers[0].id);
+    await page.close();
+  });
 });
 
 describe('materials panel', () => {

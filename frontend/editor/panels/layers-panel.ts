@@ -112,8 +112,9 @@ export class LayersPanel {
     const row = makeDiv(active ? 'layer-row selected' : 'layer-row', eye, swatch, this.nameElement(layer), material, calc, remove);
     row.dataset.layerId = layer.id;
     row.addEventListener('click', () => {
-      // Undoable and autosaved, but no notification: choosing where new regions go refreshes no other panel.
-      if (this.editor.project.activeLayerId === layer.id) return;
+      // Undoable and autosaved, but no notification: choosing where new regions go refreshes no
+      // other panel. On the active row the update changes nothing and records nothing, and the
+      // render still shows what changed without a notification, such as a custom material just added.
       this.editor.updateProject(setActiveLayerRecipe(layer.id));
       this.render();
     });

@@ -2,7 +2,7 @@
 
 export interface FakeCanvas {
   canvas: HTMLCanvasElement;
-  /** Changes the parent's box, as a window resize would. */
+  /** Changes the parent's box, as a window resize or a panel's new width would. */
   setParentSize(width: number, height: number): void;
 }
 
