@@ -22,6 +22,13 @@
 #              into a layer of the U-value calculator gives the R and U of
 #              "12.5", and "12,5,5" is marked as no number; WebKitGTK's own
 #              number input gave the page nothing for "12,5".
+#   layout     the right panel dragged 150 px wider with the mouse keeps its
+#              width; after a restart the model canvas's bitmap is the size
+#              of its box, and the status bar reads the point under the
+#              pointer: 0, 0 where the drawn axes cross (the middle of the
+#              box), 100, 50 at 100 px right of it and 50 px above. The
+#              editor used to keep the bitmap it measured before the stored
+#              width was applied, and read -75 mm there.
 #   menus      Edit ▸ Check Geometry sends its alert on two overlapping
 #              regions through the native message dialog; File ▸ Export PNG
 #              proposes "vandrel_export.png" and writes a PNG that decodes,
@@ -169,6 +176,56 @@ scenario_numbers() {
   [[ $(probe "document.activeElement.getAttribute('aria-invalid')") == null ]] || fail "\"12,5\" is marked as no number"
   type_into_focused '12,5,5'
   [[ $(probe "document.activeElement.getAttribute('aria-invalid')") == '"true"' ]] || fail "\"12,5,5\" is not marked as no number"
+  stop_host
+}
+
+# "bitmap width height, box width height" of the model canvas.
+model_canvas() {
+  probe "(() => { const c = document.getElementById('main-canvas'); const b = c.getBoundingClientRect();
+    return c.width + ' ' + c.height + ', ' + Math.floor(b.width) + ' ' + Math.floor(b.height); })()" | tr -d '"'
+}
+canvas_at_its_box() {
+  seen=$(model_canvas)
+  [[ ${seen%%,*} == "${seen#*, }" ]]
+}
+
+# Moves the pointer to the model canvas's middle plus (dx, dy) window pixels
+# and waits for the status bar to read the expected coordinates.
+pointer_reads() {
+  local middle
+  middle=$(probe "(() => { const b = document.getElementById('main-canvas').getBoundingClientRect();
+    return Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2); })()" | tr -d '"')
+  read -r mx my <<<"$middle"
+  move $((mx + $1 + 10)) $((my + $2))
+  move $((mx + $1)) $((my + $2))
+  wait_for_probe "document.getElementById('status-coords').textContent" "\"$3\""
+}
+
+scenario_layout() {
+  echo '[]' >"$work/answers.json"
+  start_host 1
+  find_window
+  wait_for_page start
+  wait_for_element '.drag-handle'
+  local hx hy
+  read -r hx hy <<<"$at"
+  move "$hx" "$hy"
+  xdotool mousedown 1
+  move $((hx - 75)) "$hy"
+  # The panel is as wide as the window's width left of the pointer.
+  move $((1280 - 430)) "$hy"
+  xdotool mouseup 1
+  wait_for_probe "localStorage.getItem('vandrel-panel-state')" '"{\"leftExpanded\":false,\"rightCollapsed\":false,\"rightWidth\":430}"'
+  stop_host
+
+  start_host 2
+  find_window
+  wait_for_page restarted
+  wait_for_probe "document.getElementById('right-panel').getBoundingClientRect().width" 430
+  poll "the model canvas's bitmap to be the size of its box" canvas_at_its_box
+  pointer_reads 0 0 'X: 0.0  Y: 0.0 mm'
+  pointer_reads 100 -50 'X: 100.0  Y: 50.0 mm'
+  shot layout
   stop_host
 }
 
