@@ -1,5 +1,5 @@
 // The page's entry: defines everything, draws nothing until the document has
-// been parsed, then starts the page.
+// been parsed and styled, then starts the page.
 import './styles/base.css';
 import './styles/layout.css';
 import './styles/menus.css';
@@ -8,11 +8,12 @@ import './styles/panels.css';
 import { addAnalyticsBeacon } from './shell/analytics';
 import { bootstrap } from './shell/bootstrap';
 import { installPageFileAccess } from './shell/browser-files';
+import { whenStyled } from './shell/when-styled';
 
 installPageFileAccess();
 
 document.addEventListener('DOMContentLoaded', () => {
-  bootstrap();
+  whenStyled(document, bootstrap);
 });
 
 addAnalyticsBeacon({

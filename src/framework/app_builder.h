@@ -35,6 +35,9 @@ class Window;
 // Runs on the command thread; may answer later from any thread.
 using CommandHandler = std::function<bool(const Request&, Reply)>;
 using SetupHook = std::function<void(App&)>;
+// Milliseconds by which the answer for a page resource (its table key) is
+// held back; 0 answers at once.
+using AnswerDelay = std::function<unsigned(std::string_view key)>;
 
 class FrameworkError : public std::runtime_error {
  public:
@@ -65,6 +68,9 @@ class AppBuilder {
   AppBuilder& setup(SetupHook hook);
   // Replaces the save dialog that downloads ask with (test builds).
   AppBuilder& download_chooser(DownloadChooser chooser);
+  // Holds back answers of the page scheme, as a loaded machine's web process
+  // may see them (test builds).
+  AppBuilder& answer_delay(AnswerDelay delay);
   // Throws FrameworkError (no display, no resources, duplicate service).
   std::unique_ptr<App> build(AppContext context);
 
@@ -76,6 +82,7 @@ class AppBuilder {
   CommandHandler handler_;
   SetupHook setup_;
   DownloadChooser chooser_;
+  AnswerDelay answer_delay_;
 };
 
 }  // namespace vandrel

@@ -28,12 +28,13 @@ constexpr guint kStorageGraceMs = 1000;
 class GtkApp final : public App {
  public:
   GtkApp(AppContext context, std::string invoke_key, std::vector<std::shared_ptr<Service>> services,
-         CommandHandler handler, SetupHook setup, DownloadChooser chooser)
+         CommandHandler handler, SetupHook setup, DownloadChooser chooser, AnswerDelay answer_delay)
       : context_(std::move(context)),
         invoke_key_(std::move(invoke_key)),
         dispatcher_(std::move(services), context_.gate, std::move(handler)),
         setup_(std::move(setup)),
-        chooser_(chooser ? std::move(chooser) : gtk_download_chooser()) {
+        chooser_(chooser ? std::move(chooser) : gtk_download_chooser()),
+        answer_delay_(std::move(answer_delay)) {
     scripts_.push_back(bridge_script(invoke_key_, kBridgeHandlerName));
     for (const auto& service : dispatcher_.services())
       if (auto script = service->init_script(); !script.empty()) scripts_.push_back(std::move(script));
@@ -207,7 +208,21 @@ class GtkApp final : public App {
     // its own script's answer.
     soup_message_headers_replace(headers, "Content-Security-Policy", content_security_policy(inline_hashes).c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
-    webkit_uri_scheme_request_finish_with_response(request, response.get());
+    const unsigned delay = bytes && app->answer_delay_ ? app->answer_delay_(key) : 0;
+    if (delay == 0) {
+      webkit_uri_scheme_request_finish_with_response(request, response.get());
+      return;
+    }
+    g_object_ref(request);
+    auto* held = new std::pair<WebKitURISchemeRequest*, WebKitURISchemeResponse*>(request, response.release());
+    g_timeout_add(delay, [](gpointer data) -> gboolean {
+      auto* answer = static_cast<std::pair<WebKitURISchemeRequest*, WebKitURISchemeResponse*>*>(data);
+      webkit_uri_scheme_request_finish_with_response(answer->first, answer->second);
+      g_object_unref(answer->second);
+      g_object_unref(answer->first);
+      delete answer;
+      return G_SOURCE_REMOVE;
+    }, held);
   }
 
   static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self) {
@@ -240,6 +255,7 @@ class GtkApp final : public App {
   Dispatcher dispatcher_;
   SetupHook setup_;
   DownloadChooser chooser_;
+  AnswerDelay answer_delay_;
   std::vector<std::string> scripts_;
   WindowEvents events_;
   GObjectPtr<WebKitWebsiteDataManager> data_manager_;
@@ -273,6 +289,11 @@ AppBuilder& AppBuilder::download_chooser(DownloadChooser chooser) {
   return *this;
 }
 
+AppBuilder& AppBuilder::answer_delay(AnswerDelay delay) {
+  answer_delay_ = std::move(delay);
+  return *this;
+}
+
 std::unique_ptr<App> AppBuilder::build(AppContext context) {
   if (!context.assets || context.assets->entries.empty()) throw FrameworkError("the application has no page resources");
   // The identifier names the window class and the data folders.
@@ -280,7 +301,7 @@ std::unique_ptr<App> AppBuilder::build(AppContext context) {
   g_set_application_name(context.config.product_name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) throw FrameworkError("cannot open the display");
   return std::make_unique<GtkApp>(std::move(context), invoke_key_, std::move(services_), std::move(handler_),
-                                  std::move(setup_), std::move(chooser_));
+                                  std::move(setup_), std::move(chooser_), std::move(answer_delay_));
 }
 
 }  // namespace vandrel

@@ -11,6 +11,7 @@ struct StartupOptions {
   CommandHandler extra_commands;     // consulted before the host's own commands
   DownloadChooser download_chooser;  // replaces the save dialog of downloads
   bool console_to_stdout = false;
+  AnswerDelay answer_delay = nullptr;  // holds back answers of page resources
 };
 
 [[noreturn]] void start_app(StartupOptions options);

@@ -3,9 +3,13 @@
 // download's save dialog answered from a JSON list (see the scripted dialog
 // backend). Each save dialog's proposed file name is written to standard
 // error as "proposed name: <name>". With a second argument, a folder, the
-// page probe serves there. The page's console goes to standard output.
+// page probe serves there. The page's console goes to standard output. With
+// VANDREL_E2E_LATE_STYLE_MS set, the page's style sheets are answered that
+// many milliseconds late, as a loaded machine's web process may get them.
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "lib/run_app.h"
 #include "page_probe.h"
@@ -49,6 +53,10 @@ int main(int argc, char** argv) {
   if (argc == 3) vandrel::testing::start_page_probe(argv[2]);
   vandrel::StartupOptions options;
   options.console_to_stdout = true;
+  if (const char* late = std::getenv("VANDREL_E2E_LATE_STYLE_MS")) {
+    const unsigned ms = static_cast<unsigned>(std::strtoul(late, nullptr, 10));
+    options.answer_delay = [ms](std::string_view key) { return key.ends_with(".css") ? ms : 0u; };
+  }
   options.download_chooser = [dialogs](vandrel::Window*, const std::string& suggested, auto done) {
     dialogs->choose_download(suggested, std::move(done));
   };

@@ -28,7 +28,9 @@
 #              pointer: 0, 0 where the drawn axes cross (the middle of the
 #              box), 100, 50 at 100 px right of it and 50 px above. The
 #              editor used to keep the bitmap it measured before the stored
-#              width was applied, and read -75 mm there.
+#              width was applied, and read -75 mm there. The same, and the
+#              menu titles where they were, with the style sheet answered
+#              1.5 s late.
 #   menus      Edit ▸ Check Geometry sends its alert on two overlapping
 #              regions through the native message dialog; File ▸ Export PNG
 #              proposes "vandrel_export.png" and writes a PNG that decodes,
@@ -226,7 +228,28 @@ scenario_layout() {
   pointer_reads 0 0 'X: 0.0  Y: 0.0 mm'
   pointer_reads 100 -50 'X: 100.0  Y: 50.0 mm'
   shot layout
+  local titles
+  titles=$(menu_titles)
   stop_host
+
+  # WebKitGTK runs the page's module and its start-up without waiting for
+  # the style sheet; on a loaded machine the sheet's answer can come after
+  # them. Answered 1.5 s late, the start-up used to measure the unstyled
+  # page: a canvas 154 px high shown 712 px high, menu titles fitted to the
+  # unstyled buttons.
+  VANDREL_E2E_LATE_STYLE_MS=1500 start_host 3
+  find_window
+  wait_for_page late-style
+  poll "the model canvas's bitmap to be the size of its box" canvas_at_its_box
+  pointer_reads 0 0 'X: 0.0  Y: 0.0 mm'
+  [[ $(menu_titles) == "$titles" ]] || fail "with the style sheet late the menu titles start at $(menu_titles), else at $titles"
+  shot late-style
+  stop_host
+}
+
+# Where each menu title starts, in window pixels.
+menu_titles() {
+  probe "[...document.querySelectorAll('.menu-bar > .menu-dropdown > .menu-trigger')].map((t) => Math.round(t.getBoundingClientRect().left)).join(' ')"
 }
 
 # The status line once a run has ended; the line is emptied first so an old
