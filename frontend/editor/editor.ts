@@ -10,7 +10,7 @@ import { detectOverlaps } from '../model/geometry';
 import { newRegionId } from '../model/ids';
 import { createGroupResultsMap } from '../model/results-file';
 import type { EdgeRef, GroupResults, Point2D, Project, Region, RegionOverlap, Results, TabId } from '../model/types';
-import { followBoxSize } from '../ui/canvas/follow-box';
+import { boxSize, followBoxSize } from '../ui/canvas/follow-box';
 import type { ScreenPoint } from '../ui/canvas/view-transform';
 import { Listeners } from '../ui/listeners';
 import { DeferredMeshView } from './deferred-mesh-view';
@@ -329,9 +329,7 @@ export class Editor implements EditorApi, FrameHost {
 
   /** Sizes the canvas to its parent and passes the size on; runs whenever the parent's box changes. */
   resize(): void {
-    const box = this.canvas.parentElement?.getBoundingClientRect();
-    const width = Math.max(0, Math.floor(box?.width ?? 0));
-    const height = Math.max(0, Math.floor(box?.height ?? 0));
+    const { width, height } = boxSize(this.canvas.parentElement);
     this.canvas.width = width;
     this.canvas.height = height;
     this.viewport.resize(width, height);
@@ -445,7 +443,7 @@ export class Editor implements EditorApi, FrameHost {
     canvas.addEventListener('touchcancel', (e) => this.handleTouchEnd(e as TouchEvent), active);
     // A resized bitmap starts out empty: drawn at once, it never shows so, not even while a
     // panel's edge is dragged.
-    followBoxSize(canvas.parentElement, () => {
+    followBoxSize(canvas, () => {
       this.resize();
       this.renderer.renderFrame();
     });

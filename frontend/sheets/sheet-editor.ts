@@ -6,7 +6,7 @@ import type { Draft } from 'immer';
 import { Viewport } from '../editor/viewport';
 import { getSheetPaperSize } from '../model/defaults';
 import type { Point2D, Project, Sheet, SheetAnnotation, SheetViewport } from '../model/types';
-import { followBoxSize } from '../ui/canvas/follow-box';
+import { boxSize, followBoxSize } from '../ui/canvas/follow-box';
 import { Listeners } from '../ui/listeners';
 import { copyElements, findSheet, pasteElements, removeElements, type SheetClipboard } from './sheet-edits';
 import { nearestSnap, snapCandidates } from './sheet-hit';
@@ -62,7 +62,7 @@ export class SheetEditor {
     attachSheetInput(this, win);
     // While shown, the canvas follows its container's box; a resized bitmap starts out empty, so it
     // is drawn again at once. Hidden, it waits: `show` sizes it.
-    followBoxSize(canvas.parentElement, () => {
+    followBoxSize(canvas, () => {
       if (!this.visible) return;
       this.resize();
       this.renderFrame();
@@ -256,11 +256,12 @@ export class SheetEditor {
   }
 
   resize(): void {
-    const box = this.canvas.parentElement?.getBoundingClientRect();
-    if (!box) return;
-    this.canvas.width = Math.max(0, Math.floor(box.width));
-    this.canvas.height = Math.max(0, Math.floor(box.height));
-    this.viewport.resize(this.canvas.width, this.canvas.height);
+    const parent = this.canvas.parentElement;
+    if (!parent) return;
+    const { width, height } = boxSize(parent);
+    this.canvas.width = width;
+    this.canvas.height = height;
+    this.viewport.resize(width, height);
   }
 
   startRenderLoop(): void {
