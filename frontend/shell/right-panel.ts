@@ -1,11 +1,7 @@
 // The right panel's fold, its drag-resized width and the "[" / "]" keys,
 // all kept in the stored panel state.
+import { isFormFieldTarget } from '../ui/text-target';
 import { clampRightWidth, loadPanelState, RIGHT_WIDTH_DEFAULT, updatePanelState } from './panel-state';
-
-function isTyping(target: EventTarget | null): boolean {
-  if (!(target instanceof HTMLElement)) return false;
-  return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement || target.isContentEditable;
-}
 
 export function setupRightPanel(): void {
   const panel = document.getElementById('right-panel');
@@ -56,7 +52,7 @@ export function setupRightPanel(): void {
   document.addEventListener('pointercancel', onUp);
 
   document.addEventListener('keydown', (event) => {
-    if (isTyping(event.target)) return;
+    if (isFormFieldTarget(event.target)) return;
     if (event.key === '[') document.getElementById('left-panel-toggle')?.click();
     else if (event.key === ']') flip();
   });

@@ -2,7 +2,8 @@
 // The two editors draw the line in different places: the model editor leaves only typed text
 // to the field, so its shortcuts still act while a checkbox or button has the focus; the sheet
 // editor leaves every form control alone, since its panel's checkboxes and colour pickers sit
-// right beside the sheet and a Backspace or Ctrl+V there is never meant for the sheet.
+// right beside the sheet and a Backspace or Ctrl+V there is never meant for the sheet. The
+// panel-fold keys "[" and "]" keep to the sheet editor's line.
 
 /** Input types that take no typed text. */
 const NON_TEXT_INPUTS = new Set(['button', 'checkbox', 'color', 'file', 'hidden', 'image', 'radio', 'range', 'reset', 'submit']);
