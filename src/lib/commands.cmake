@@ -22,4 +22,4 @@ add_executable(vandrel_host_commands_test
   ${CMAKE_CURRENT_LIST_DIR}/tests/dwg_conversion_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/utf8_text_test.cpp)
 target_link_libraries(vandrel_host_commands_test PRIVATE vandrel_host_commands GTest::gtest_main)
-gtest_discover_tests(vandrel_host_commands_test)
+vandrel_discover_tests(vandrel_host_commands_test)
