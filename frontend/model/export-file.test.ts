@@ -1,8 +1,11 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { installBrowserFiles } from './file-access';
-import { exportFile } from './export-file';
+import { exportFile, showingExportFailure } from './export-file';
 
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+});
 
 const statusEl = () => ({ textContent: 'Regions: 3', style: { color: 'var(--orange)' } }) as unknown as HTMLElement;
 
@@ -72,5 +75,29 @@ describe('exportFile in a browser', () => {
     expect(blob.type).toBe(type);
     expect(await blob.text()).toBe(text);
     expect(el.textContent).toBe('Exported model.thmx');
+  });
+});
+
+describe('showingExportFailure', () => {
+  const NO_ROOM = 'failed to write file at path: /home/u/full/model.thmx with error: No space left on device (os error 28)';
+
+  test.each([
+    // The host rejects with its error text; the page's own refusals are errors.
+    ['a write the host could not finish', () => Promise.reject(NO_ROOM), `⚠ ${NO_ROOM}`],
+    ['an export that refuses the project', () => Promise.reject(new Error('Nothing to export')), '⚠ Nothing to export'],
+    ['an export that throws before it writes', () => { throw new Error('No 2-D drawing context'); }, '⚠ No 2-D drawing context'],
+  ])('%s: the status line shows "⚠ " and the reason, and the console has it', async (_, run, shown) => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const el = statusEl();
+    await showingExportFailure(run, el);
+    expect(el.textContent).toBe(shown);
+    expect(el.style.color).toBe('');
+    expect(logged).toHaveBeenCalledWith('Export failed:', expect.anything());
+  });
+
+  test('an export that completes keeps what it said', async () => {
+    const el = statusEl();
+    await showingExportFailure(async () => void (el.textContent = 'Exported to model.thmx'), el);
+    expect(el.textContent).toBe('Exported to model.thmx');
   });
 });

@@ -1,9 +1,10 @@
 // One export written where the user says: through the desktop save dialog
 // and a text or binary write, or as a browser download under its default
-// name. Failures are the caller's to see; nothing here catches them.
+// name. `exportFile` passes its failures on; `showingExportFailure` is where
+// an export's caller lets the user see them.
 import { baseName, downloadFile, writeHostTextFile } from './file-access';
 import { invokeHost, isDesktopApp } from './host-bridge';
-import { setStatus, statusElement } from '../ui/status';
+import { failureText, setStatus, statusElement } from '../ui/status';
 
 /** Asks the desktop host for a path to save one file type to; null when the dialog was cancelled. */
 export async function chooseSavePath(title: string, defaultName: string, filterName: string, extensions: string[]): Promise<string | null> {
@@ -39,4 +40,18 @@ export async function exportFile(
   const blob = typeof content === 'string' ? new Blob([content], { type: mediaType }) : new Blob([content as BlobPart], { type: mediaType });
   downloadFile(defaultName, blob);
   if (statusEl) setStatus(statusEl, `Exported ${defaultName}`);
+}
+
+/**
+ * Runs one export and shows its failure as "⚠ …" in the status line, as a failed Save is shown:
+ * a write the host could not finish (the file it aimed at is kept as it was) or an export that
+ * refuses the project must never look like nothing happened.
+ */
+export async function showingExportFailure(run: () => Promise<void>, statusEl: HTMLElement | null = statusElement()): Promise<void> {
+  try {
+    await run();
+  } catch (error) {
+    console.error('Export failed:', error);
+    if (statusEl) setStatus(statusEl, failureText(error));
+  }
 }

@@ -66,8 +66,8 @@ class AppBuilder {
   AppBuilder& register_service(std::shared_ptr<Service> service);
   AppBuilder& invoke_handler(CommandHandler handler);
   AppBuilder& setup(SetupHook hook);
-  // Replaces the save dialog that downloads ask with (test builds).
-  AppBuilder& download_chooser(DownloadChooser chooser);
+  // Replaces the dialogs of downloads (test builds); an empty one stays native.
+  AppBuilder& download_dialogs(DownloadDialogs dialogs);
   // Holds back answers of the page scheme, as a loaded machine's web process
   // may see them (test builds).
   AppBuilder& answer_delay(AnswerDelay delay);
@@ -81,7 +81,7 @@ class AppBuilder {
   std::vector<std::shared_ptr<Service>> services_;
   CommandHandler handler_;
   SetupHook setup_;
-  DownloadChooser chooser_;
+  DownloadDialogs downloads_;
   AnswerDelay answer_delay_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
+
 #include "framework/window.h"
 
 namespace vandrel {
@@ -31,6 +33,22 @@ DownloadChooser gtk_download_chooser() {
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     g_signal_connect(dialog, "response", G_CALLBACK(on_response), new Done(std::move(done)));
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+  };
+}
+
+std::string download_failure_title(const std::string& path) {
+  return "Could not save \u201c" + std::filesystem::path(path).filename().string() + "\u201d";
+}
+
+DownloadFailureNotice gtk_download_failure_notice() {
+  return [](Window* parent, const std::string& path, const std::string& reason) {
+    GtkWidget* dialog = gtk_message_dialog_new(parent ? parent->gtk_window() : nullptr,
+                                               GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                               GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s",
+                                               download_failure_title(path).c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", reason.c_str());
+    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_widget_show(dialog);
   };
 }
 

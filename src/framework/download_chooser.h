@@ -1,5 +1,6 @@
-// Where a download of the page (CSV and PDF exports) goes. The default asks
-// with a native save dialog; tests install one that answers by itself.
+// Where a download of the page (CSV and PDF exports) goes, and how the user
+// hears that it could not be saved. The defaults are native dialogs; tests
+// install ones that answer by themselves.
 #pragma once
 
 #include <functional>
@@ -16,5 +17,19 @@ using DownloadChooser = std::function<void(Window* parent, const std::string& su
                                            std::function<void(std::optional<std::string>)> done)>;
 
 DownloadChooser gtk_download_chooser();
+
+// Tells the user that the download chosen for `path` was not saved, and
+// `reason`. Called on the main thread; the page learns it too.
+using DownloadFailureNotice = std::function<void(Window* parent, const std::string& path, const std::string& reason)>;
+
+DownloadFailureNotice gtk_download_failure_notice();
+
+struct DownloadDialogs {
+  DownloadChooser choose;
+  DownloadFailureNotice failed;
+};
+
+// The main text of that notice: it names the file.
+std::string download_failure_title(const std::string& path);
 
 }  // namespace vandrel

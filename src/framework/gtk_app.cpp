@@ -16,6 +16,7 @@
 #include "framework/invoke_key.h"
 #include "framework/page_protocol.h"
 #include "framework/rate_limited_log.h"
+#include "framework/replace_file.h"
 #include "framework/web_window.h"
 
 namespace vandrel {
@@ -28,12 +29,13 @@ constexpr guint kStorageGraceMs = 1000;
 class GtkApp final : public App {
  public:
   GtkApp(AppContext context, std::string invoke_key, std::vector<std::shared_ptr<Service>> services,
-         CommandHandler handler, SetupHook setup, DownloadChooser chooser, AnswerDelay answer_delay)
+         CommandHandler handler, SetupHook setup, DownloadDialogs downloads, AnswerDelay answer_delay)
       : context_(std::move(context)),
         invoke_key_(std::move(invoke_key)),
         dispatcher_(std::move(services), context_.gate, std::move(handler)),
         setup_(std::move(setup)),
-        chooser_(chooser ? std::move(chooser) : gtk_download_chooser()),
+        chooser_(downloads.choose ? std::move(downloads.choose) : gtk_download_chooser()),
+        failure_notice_(downloads.failed ? std::move(downloads.failed) : gtk_download_failure_notice()),
         answer_delay_(std::move(answer_delay)) {
     scripts_.push_back(bridge_script(invoke_key_, kBridgeHandlerName));
     for (const auto& service : dispatcher_.services())
@@ -158,16 +160,18 @@ class GtkApp final : public App {
   void save_download(WebWindow& window, Request request, Reply reply) {
     auto name = request.headers.find("name");
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(request.body).value_or(std::vector<std::uint8_t>{}));
+    const std::string label = window.label();
     chooser_(&window, download_file_name(name == request.headers.end() ? "" : name->second),
-             [bytes, reply](std::optional<std::string> path) {
+             [this, label, bytes, reply](std::optional<std::string> path) {
                if (!path) return reply.resolve(false);
-               GError* error = nullptr;
-               if (g_file_set_contents(path->c_str(), reinterpret_cast<const char*>(bytes->data()),
-                                       static_cast<gssize>(bytes->size()), &error))
+               try {
+                 replace_chosen_file(*path, *bytes);
                  return reply.resolve(true);
-               std::string message = error->message;
-               g_error_free(error);
-               reply.reject(message);
+               } catch (const std::exception& e) {
+                 // The page only logs a failed download; the user must hear of it here.
+                 failure_notice_(get_window(label), *path, e.what());
+                 reply.reject(e.what());
+               }
              });
   }
 
@@ -255,6 +259,7 @@ class GtkApp final : public App {
   Dispatcher dispatcher_;
   SetupHook setup_;
   DownloadChooser chooser_;
+  DownloadFailureNotice failure_notice_;
   AnswerDelay answer_delay_;
   std::vector<std::string> scripts_;
   WindowEvents events_;
@@ -284,8 +289,8 @@ AppBuilder& AppBuilder::setup(SetupHook hook) {
   return *this;
 }
 
-AppBuilder& AppBuilder::download_chooser(DownloadChooser chooser) {
-  chooser_ = std::move(chooser);
+AppBuilder& AppBuilder::download_dialogs(DownloadDialogs dialogs) {
+  downloads_ = std::move(dialogs);
   return *this;
 }
 
@@ -301,7 +306,7 @@ std::unique_ptr<App> AppBuilder::build(AppContext context) {
   g_set_application_name(context.config.product_name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) throw FrameworkError("cannot open the display");
   return std::make_unique<GtkApp>(std::move(context), invoke_key_, std::move(services_), std::move(handler_),
-                                  std::move(setup_), std::move(chooser_), std::move(answer_delay_));
+                                  std::move(setup_), std::move(downloads_), std::move(answer_delay_));
 }
 
 }  // namespace vandrel

@@ -67,7 +67,7 @@ void start_app(StartupOptions options) {
 #endif
   builder->invoke_handler(chain(std::move(options.extra_commands), std::move(host_commands)));
   builder->setup(setup_window_icon);
-  if (options.download_chooser) builder->download_chooser(std::move(options.download_chooser));
+  builder->download_dialogs(std::move(options.download_dialogs));
   if (options.answer_delay) builder->answer_delay(std::move(options.answer_delay));
 
   AppContext context = build_context_on_thread(build_app_context);

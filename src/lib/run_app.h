@@ -9,7 +9,7 @@ namespace vandrel {
 // What test hosts add to the production start-up; empty in the application.
 struct StartupOptions {
   CommandHandler extra_commands;     // consulted before the host's own commands
-  DownloadChooser download_chooser;  // replaces the save dialog of downloads
+  DownloadDialogs download_dialogs;  // replace the save dialog of downloads and its failure notice
   bool console_to_stdout = false;
   AnswerDelay answer_delay = nullptr;  // holds back answers of page resources
 };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 
+#include "framework/replace_file.h"
 #include "framework/service.h"
 #include "permissions/no_follow.h"
 #include "services/dialog_request.h"
@@ -25,10 +26,8 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string os_error(int error) { return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")"; }
-
 [[noreturn]] void fail_at(std::string_view what, const fs::path& path, int error) {
-  throw FileError("failed to " + std::string(what) + " at path: " + path.string() + " with error: " + os_error(error));
+  throw FileError(file_failure_text(what, path.string(), error));
 }
 
 std::string percent_decode(std::string_view text) {
@@ -148,27 +147,46 @@ json read_bytes(const std::string& page_path, const fs::path& path) {
   return json::binary(std::move(bytes));
 }
 
+// The target as it stands, checked before anything is written: a link there
+// now was swapped in since the check and is the page's refusal, and only a
+// regular file may be replaced.
+std::optional<struct stat> target_status(int folder, const std::string& name, const fs::path& path) {
+  struct stat info {};
+  if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw std::system_error(errno, std::generic_category(), path.string());
+  }
+  if (S_ISLNK(info.st_mode)) throw std::system_error(ELOOP, std::generic_category(), path.string());
+  if (!S_ISREG(info.st_mode)) throw permissions::NotRegularFile(path.string());
+  return info;
+}
+
 json write_bytes(const Request& request, const permissions::FsScope& scope) {
   const WriteRequest write = decode_write(request);
   const fs::path path = allowed(scope, write.path);
   const bool append = option(write.options, "append", false);
   const bool create = option(write.options, "create", true);
   const bool create_new = option(write.options, "createNew", false);
-  int flags = O_WRONLY | (append ? O_APPEND : O_TRUNC);
-  if (create_new) flags |= O_CREAT | O_EXCL;
-  else if (create) flags |= O_CREAT;
   on_checked_path(write.path, path, "open file", [&] {
-    permissions::Fd file = permissions::open_regular_no_follow(path, flags);
-    const std::uint8_t* data = write.bytes->data();
-    std::size_t left = write.bytes->size();
-    while (left > 0) {
-      const ssize_t n = ::write(file.get(), data, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) fail_at("write file", path, errno);
-      data += n;
-      left -= static_cast<std::size_t>(n);
+    try {
+      if (append && !create_new) {
+        permissions::Fd file = permissions::open_regular_no_follow(path, O_WRONLY | O_APPEND | (create ? O_CREAT : 0));
+        return write_all(file.get(), *write.bytes);
+      }
+      // Written beside the target and renamed over it, so the old file stays
+      // whole until the new one is: a full disk or a kill part way used to
+      // leave a cut-off file where a good one stood. The folder is the
+      // checked path's own, reached without following a link.
+      std::string name;
+      permissions::Fd folder = permissions::open_parent_no_follow(path, name);
+      const std::optional<struct stat> existing = target_status(folder.get(), name, path);
+      if (existing && create_new) fail_at("open file", path, EEXIST);
+      if (!existing && !create && !create_new) fail_at("open file", path, ENOENT);
+      replace_file_at(folder.get(), name, *write.bytes, existing ? &*existing : nullptr,
+                      create_new ? Publish::CreateNew : Publish::Replace);
+    } catch (const FileStepError& e) {
+      fail_at(e.step(), path, e.code().value());
     }
-    return 0;
   });
   return nullptr;
 }

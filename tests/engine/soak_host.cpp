@@ -56,5 +56,5 @@ bool soak_commands(const vandrel::Request& request, vandrel::Reply reply) {
 
 int main(int argc, char** argv) {
   plan = read_plan(argc, argv);
-  vandrel::start_app({soak_commands, nullptr, false});
+  vandrel::start_app({soak_commands, {}, false});
 }

@@ -10,6 +10,7 @@
 #   wait_for_probe <js> <json>      polls the probe until it answers that value
 #   click_element <selector> [text] a real click on the middle of that element, once it is shown
 #   menu_entry <menu> <entry id>    hovers the menu open and clicks the entry
+#   full_folder <file>...           a folder with no byte left that holds copies of the files
 # Every wait polls for the condition it names with one deadline, generous so
 # that a busy machine only makes a run slower, and a failure says what was
 # awaited and what was seen last.
@@ -157,6 +158,19 @@ same_file() {
   cmp -s "$1" "$2"
 }
 wait_for_same_file() { poll "$1 to hold the bytes of $2" same_file "$@"; }
+
+# Sets $full to a folder on a small file system of its own that holds copies
+# of the files and has no byte left, as a full disk does; gone at exit. The
+# mount needs root: where it cannot be made, the caller is told so.
+full=
+full_folder() {
+  full=$(mktemp -d /tmp/vandrel-full-XXXXXX)
+  at_exit "umount -l '$full' 2>/dev/null; rmdir '$full'"
+  mount -t tmpfs -o size=16k tmpfs "$full" 2>/dev/null || return 1
+  cp "$@" "$full/"
+  head -c 65536 /dev/zero >"$full/filler" 2>/dev/null
+  return 0
+}
 
 probe() {
   local dir=$work/probe

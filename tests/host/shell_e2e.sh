@@ -4,7 +4,9 @@
 # File ▸ Open… then File ▸ Save As… through the scripted dialogs writes the
 # opened project again; File ▸ New answered Cancel keeps it; after the window
 # is closed, a second start offers the autosaved session, and Restore brings
-# it back.
+# it back. On a disk with no room left, Save As and Export THERM XML over good
+# files keep them byte for byte, leave nothing beside them and say why in
+# the status line.
 set -uo pipefail
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,8 +14,16 @@ source "$here/host_session.sh"
 in_virtual_display "$0" "$@"
 
 cp "$here/wall.vandra.json" "$work/models/wall.vandra.json"
+printf '{"regions":[]}\n' >"$work/models/good.vandra.json"
+printf '<THERM-XML/>\n' >"$work/models/good.thmx"
+full_answers=
+if full_folder "$work/models/good.vandra.json" "$work/models/good.thmx"; then
+  full_answers=", \"$full/good.vandra.json\", \"$full/good.thmx\""
+else
+  echo "note: no file system could be mounted here, so the full-disk steps are left out" >&2
+fi
 cat >"$work/answers.json" <<JSON
-["$work/models/wall.vandra.json", "$work/out/saved.vandra.json", false, "$work/out/after-new.vandra.json"]
+["$work/models/wall.vandra.json", "$work/out/saved.vandra.json", false, "$work/out/after-new.vandra.json"$full_answers]
 JSON
 
 banner=#e8b930
@@ -45,7 +55,21 @@ shot after
 
 node "$here/check_shell_e2e.mjs" "$work/models/wall.vandra.json" "$work/out/saved.vandra.json" "$work/out/after-new.vandra.json" ||
   fail "the saved projects differ from the opened one"
-grep -c '^scripted dialog: ' "$work/err.1" | grep -qx 4 || { cat "$work/err.1" >&2; fail "not exactly four dialogs"; }
+
+dialogs=4
+if [[ -n $full_answers ]]; then
+  no_room() { printf '"⚠ failed to write file at path: %s with error: No space left on device (os error 28)"' "$full/$1"; }
+  menu_entry File btn-save-as
+  wait_for_probe "document.getElementById('status-message').textContent" "$(no_room good.vandra.json)"
+  menu_entry File btn-export-thmx
+  wait_for_probe "document.getElementById('status-message').textContent" "$(no_room good.thmx)"
+  for file in good.vandra.json good.thmx; do
+    cmp -s "$work/models/$file" "$full/$file" || fail "$file changed on the full disk: $(head -c 200 "$full/$file")"
+  done
+  [[ $(ls -A "$full" | tr '\n' ' ') == 'filler good.thmx good.vandra.json ' ]] || fail "the full folder holds $(ls -A "$full")"
+  dialogs=6
+fi
+grep -c '^scripted dialog: ' "$work/err.1" | grep -qx $dialogs || { cat "$work/err.1" >&2; fail "not exactly $dialogs dialogs"; }
 stop_host
 
 # ---- Second start: the session closed above is offered back ----

@@ -57,8 +57,14 @@ int main(int argc, char** argv) {
     const unsigned ms = static_cast<unsigned>(std::strtoul(late, nullptr, 10));
     options.answer_delay = [ms](std::string_view key) { return key.ends_with(".css") ? ms : 0u; };
   }
-  options.download_chooser = [dialogs](vandrel::Window*, const std::string& suggested, auto done) {
+  options.download_dialogs.choose = [dialogs](vandrel::Window*, const std::string& suggested, auto done) {
     dialogs->choose_download(suggested, std::move(done));
+  };
+  options.download_dialogs.failed = [dialogs](vandrel::Window* parent, const std::string& path, const std::string& reason) {
+    MessageDialogRequest notice;
+    notice.message = vandrel::download_failure_title(path) + ": " + reason;
+    notice.level = MessageDialogRequest::Level::Error;
+    if (parent) dialogs->show_message(notice, *parent, [](bool) {});
   };
   vandrel::start_app(std::move(options));
 }

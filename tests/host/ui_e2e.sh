@@ -17,7 +17,9 @@
 #              nothing and changes nothing.
 #   sheets     on the Sheets tab the text tool's prompt (WebKitGTK's own)
 #              takes the typed text, and Export PDF's download writes the
-#              file through the download's save dialog.
+#              file through the download's save dialog; over a good file on
+#              a disk with no room left, it keeps that file and says why in
+#              the native message dialog.
 #   numbers    in the Polish interface, "12,5" typed with real key presses
 #              into a layer of the U-value calculator gives the R and U of
 #              "12.5", and "12,5,5" is marked as no number; WebKitGTK's own
@@ -428,9 +430,15 @@ unicode_letter() {
 
 scenario_sheets() {
   node "$here/ui_fixtures.mjs" "$work/models"
-  local m=$work/models o=$work/out
+  local m=$work/models o=$work/out full_answer=
+  printf '%%PDF-1.3 the good one\n' >"$m/sheet.pdf"
+  if full_folder "$m/sheet.pdf"; then
+    full_answer=", \"$full/sheet.pdf\""
+  else
+    echo "note: no file system could be mounted here, so the full-disk step is left out" >&2
+  fi
   cat >"$work/answers.json" <<JSON
-["$m/wall.vandra.json", "$o/sheet.pdf"]
+["$m/wall.vandra.json", "$o/sheet.pdf"$full_answer]
 JSON
   start_host 1
   find_window
@@ -459,6 +467,12 @@ JSON
   wait_for_dialog 'download ' 1
   wait_for_file "$o/sheet.pdf"
   wait_for_probe "document.getElementById('status-message').textContent" '"Exported PDF"'
+  if [[ -n $full_answer ]]; then
+    menu_entry File btn-export-pdf
+    wait_for_dialog "message Could not save “sheet.pdf”: failed to write file at path: $full/sheet.pdf with error: No space left on device (os error 28)" 1
+    cmp -s "$m/sheet.pdf" "$full/sheet.pdf" || fail "sheet.pdf changed on the full disk"
+    [[ $(ls -A "$full" | tr '\n' ' ') == 'filler sheet.pdf ' ]] || fail "the full folder holds $(ls -A "$full")"
+  fi
   stop_host
   pdfinfo "$o/sheet.pdf" | grep -q '^Page size: *841.89 x 595.27' || fail "not an A4 landscape PDF: $(pdfinfo "$o/sheet.pdf" 2>&1)"
   pdftotext "$o/sheet.pdf" - 2>/dev/null | grep -q 'Łódź note' || fail "the PDF lacks the typed text"

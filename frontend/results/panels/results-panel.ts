@@ -5,8 +5,7 @@
 import type { EditorApi } from '../../editor/editor-api';
 import type { Results } from '../../model/types';
 import { makeDiv, makeElement, makeSpan } from '../../ui/elements';
-import { exportFile } from '../../model/export-file';
-import { failureText, setStatus, statusElement } from '../../ui/status';
+import { exportFile, showingExportFailure } from '../../model/export-file';
 import { translate } from '../../ui/i18n';
 import { keyedText, onLanguageChange } from '../../ui/keyed-text';
 import { comparisonRows } from '../calc/baseline-comparison';
@@ -21,10 +20,7 @@ export { resultsToCsv, formatResultsSummary, runComplianceChecks };
 
 /** The CSV through the desktop's save dialog, or as a browser download; a failed write is shown, not lost. */
 function exportCsv(text: string): void {
-  exportFile(text, RESULTS_CSV_FILE, 'CSV', ['csv'], RESULTS_CSV_TYPE).catch((failure: unknown) => {
-    const statusEl = statusElement();
-    if (statusEl) setStatus(statusEl, failureText(failure));
-  });
+  void showingExportFailure(() => exportFile(text, RESULTS_CSV_FILE, 'CSV', ['csv'], RESULTS_CSV_TYPE));
 }
 
 type LayerSwitch = 'showTempMap' | 'showIsotherms' | 'showMesh' | 'showFlux' | 'showTempProbe';

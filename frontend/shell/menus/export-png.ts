@@ -7,7 +7,7 @@ import { baseName } from '../../model/file-access';
 import { isDesktopApp } from '../../model/host-bridge';
 import { downloadCanvasPng } from '../browser-files';
 import { setStatus } from '../../ui/status';
-import { chooseSavePath, writeHostBinaryFile } from '../../model/export-file';
+import { chooseSavePath, showingExportFailure, writeHostBinaryFile } from '../../model/export-file';
 import type { MenuContext } from './registry';
 
 export const DESKTOP_PNG_NAME = 'vandrel_export.png';
@@ -44,14 +44,16 @@ function pngBytes(canvas: HTMLCanvasElement): Promise<Uint8Array> {
   });
 }
 
-export async function exportPng({ editor, statusEl }: MenuContext): Promise<void> {
-  const image = composeModelImage(editor);
-  if (!isDesktopApp()) {
-    downloadCanvasPng(image);
-    return;
-  }
-  const path = await chooseSavePath('Export PNG', DESKTOP_PNG_NAME, 'PNG Image', ['png']);
-  if (path === null) return;
-  await writeHostBinaryFile(path, await pngBytes(image));
-  setStatus(statusEl, `Exported to ${baseName(path)}`);
+export function exportPng({ editor, statusEl }: MenuContext): Promise<void> {
+  return showingExportFailure(async () => {
+    const image = composeModelImage(editor);
+    if (!isDesktopApp()) {
+      downloadCanvasPng(image);
+      return;
+    }
+    const path = await chooseSavePath('Export PNG', DESKTOP_PNG_NAME, 'PNG Image', ['png']);
+    if (path === null) return;
+    await writeHostBinaryFile(path, await pngBytes(image));
+    setStatus(statusEl, `Exported to ${baseName(path)}`);
+  }, statusEl);
 }

@@ -6,7 +6,7 @@ import type { Project, Region } from '../../model/types';
 import type { ThmxImport } from '../../thmx';
 import { translate } from '../../ui/i18n';
 import { overlapPairsText, setStatus } from '../../ui/status';
-import { exportFile } from '../../model/export-file';
+import { exportFile, showingExportFailure } from '../../model/export-file';
 import { adoptProject } from './file-menu';
 import { registerMenuAction, type MenuContext } from './registry';
 
@@ -100,12 +100,16 @@ export function registerFormatMenu(): void {
   registerMenuAction('btn-import-thmx', importThmx);
   registerMenuAction('btn-import-dxf', importDxf);
   registerMenuAction('btn-import-dwg', importDwg);
-  registerMenuAction('btn-export-thmx', async ({ editor, statusEl }) => {
-    const { exportThmx } = await import('../../thmx');
-    await exportFile(exportThmx(editor.project), 'model.thmx', 'THERM XML', ['thmx', 'xml'], 'application/xml', statusEl);
-  });
-  registerMenuAction('btn-export-dxf', async ({ editor, statusEl }) => {
-    const { exportDxf } = await import('../../dxf');
-    await exportFile(exportDxf(editor.project, editor.results), 'vandrel_export.dxf', 'AutoCAD DXF', ['dxf'], 'application/dxf', statusEl);
-  });
+  registerMenuAction('btn-export-thmx', ({ editor, statusEl }) =>
+    showingExportFailure(async () => {
+      const { exportThmx } = await import('../../thmx');
+      await exportFile(exportThmx(editor.project), 'model.thmx', 'THERM XML', ['thmx', 'xml'], 'application/xml', statusEl);
+    }, statusEl),
+  );
+  registerMenuAction('btn-export-dxf', ({ editor, statusEl }) =>
+    showingExportFailure(async () => {
+      const { exportDxf } = await import('../../dxf');
+      await exportFile(exportDxf(editor.project, editor.results), 'vandrel_export.dxf', 'AutoCAD DXF', ['dxf'], 'application/dxf', statusEl);
+    }, statusEl),
+  );
 }

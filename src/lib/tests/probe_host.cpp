@@ -50,4 +50,4 @@ void save_download(vandrel::Window*, const std::string& name, std::function<void
 
 }  // namespace
 
-int main() { vandrel::start_app({probe_commands, save_download, true}); }
+int main() { vandrel::start_app({probe_commands, {save_download, nullptr}, true}); }
