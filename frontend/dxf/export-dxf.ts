@@ -2,6 +2,7 @@
 // type and, with a solution, isotherms with a temperature label per level, each kind on its layer.
 
 import { DxfWriter, LWPolylineFlags, point3d, TextHorizontalAlignment, TextVerticalAlignment, Units } from '@tarikjabiri/dxf';
+import { refuseVertexNotNumber } from '../model/export-refusal';
 import { boundingBox, vertexCentroid } from '../model/geometry';
 import type { Point2D, Project, Results } from '../model/types';
 import { extractIsotherms, type IsothermSegment } from '../results/calc/isotherms';
@@ -34,7 +35,9 @@ export function isothermLevels(minTemp: number, maxTemp: number, count: number):
 
 const decimalsOf = (places: number): number => (Number.isInteger(places) && places >= 0 && places <= 20 ? places : 2);
 
+/** Throws, writing nothing, when a region has a vertex that is not a number. */
 export function exportDxf(project: Project, results: Results | null | undefined): string {
+  refuseVertexNotNumber(project.regions);
   const dxf = new DxfWriter();
   dxf.setUnits(Units.Unitless);
   for (const layer of DXF_LAYERS) dxf.addLayer(layer.name, layer.color, 'Continuous');

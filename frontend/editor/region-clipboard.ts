@@ -1,6 +1,7 @@
 // The editor's internal region clipboard (not the system clipboard): copies of regions that paste
 // appends under new ids, each paste landing one step further along the diagonal.
 
+import { movedCoordinate } from '../model/geometry';
 import type { Point2D, Region } from '../model/types';
 
 /** Each paste moves its copies, and then the clipboard itself, by this much in x and in y (mm). */
@@ -17,7 +18,8 @@ export function copyRegions(regions: readonly Region[]): Region[] {
   }));
 }
 
-const shift = (vertices: readonly Point2D[], d: number): Point2D[] => vertices.map((v) => ({ x: v.x + d, y: v.y + d }));
+const shift = (vertices: readonly Point2D[], d: number): Point2D[] =>
+  vertices.map((v) => ({ x: movedCoordinate(v.x, d), y: movedCoordinate(v.y, d) }));
 
 /** The clipboard moved by one paste step; the names stay those of the sources. */
 export function offsetClipboard(clipboard: readonly Region[]): Region[] {

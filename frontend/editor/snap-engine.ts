@@ -1,7 +1,9 @@
 // Turns a cursor position into a snapped one for the tools: a region vertex, an edge midpoint, the
 // foot of a perpendicular from the tool's last point, the nearest edge point, or the grid, in that
-// priority, all within a fixed screen radius.
+// priority, all within a fixed screen radius. A vertex that is not a number, and every edge it
+// ends, offers nothing to snap to.
 
+import { isFinitePoint } from '../model/geometry';
 import type { Point2D, Region } from '../model/types';
 
 export type SnapType = 'vertex' | 'midpoint' | 'perpendicular' | 'edge' | 'grid';
@@ -33,11 +35,14 @@ export function nearestPointOnSegment(p: Point2D, a: Point2D, b: Point2D): Point
   return { x: a.x + t * dx, y: a.y + t * dy };
 }
 
-/** Each edge i → (i+1) mod n of every region, the closing edge included. */
+/** Each edge i → (i+1) mod n of every region, the closing edge included, whose ends are numbers. */
 function* edges(regions: readonly SnapRegion[]): Generator<[Point2D, Point2D]> {
   for (const region of regions) {
     const vs = region.vertices;
-    for (let i = 0; i < vs.length; i++) yield [vs[i], vs[(i + 1) % vs.length]];
+    for (let i = 0; i < vs.length; i++) {
+      const [a, b] = [vs[i], vs[(i + 1) % vs.length]];
+      if (isFinitePoint(a) && isFinitePoint(b)) yield [a, b];
+    }
   }
 }
 
@@ -52,7 +57,7 @@ function nearest(points: Iterable<Point2D>, target: Point2D, radius: number): Po
 }
 
 function* vertices(regions: readonly SnapRegion[]): Generator<Point2D> {
-  for (const region of regions) yield* region.vertices;
+  for (const region of regions) yield* region.vertices.filter(isFinitePoint);
 }
 
 function* midpoints(regions: readonly SnapRegion[]): Generator<Point2D> {

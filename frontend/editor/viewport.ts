@@ -2,7 +2,7 @@
 // The editor owns one for the model canvas; the sheets and the PDF export make their own and set
 // `offsetX`, `offsetY` and `zoom` directly.
 
-import { boundingBox } from '../model/geometry';
+import { boundingBox, isFinitePoint } from '../model/geometry';
 import type { Point2D } from '../model/types';
 import type { ScreenPoint, ViewTransform } from '../ui/canvas/view-transform';
 
@@ -74,11 +74,11 @@ export class Viewport implements ViewTransform {
   }
 
   /**
-   * Fits the bounding box of the regions' vertices into the canvas. The zoom clamp is not applied
-   * here; the next `zoomAt` brings an extreme fit back into range.
+   * Fits the bounding box of the regions' vertices that are numbers into the canvas. The zoom
+   * clamp is not applied here; the next `zoomAt` brings an extreme fit back into range.
    */
   zoomToFit(regions: readonly { readonly vertices: readonly Point2D[] }[]): void {
-    const { minX, minY, maxX, maxY } = boundingBox(regions.flatMap((region) => region.vertices));
+    const { minX, minY, maxX, maxY } = boundingBox(regions.flatMap((region) => region.vertices.filter(isFinitePoint)));
     if (!(maxX >= minX && maxY >= minY)) return;
     const boxWidth = maxX - minX;
     const boxHeight = maxY - minY;

@@ -11,9 +11,11 @@ const OVERLAP_AREA_THRESHOLD = 0.1;
 /** The library closes rings by repeating the first point; closer than this counts as the same point. */
 const CLOSING_POINT_TOLERANCE = 1e-9;
 
+/** NaN when a vertex is not a number: no area can be told then, and a stand-in would be a wrong one. */
 export function polygonArea(vertices: readonly Point2D[]): number {
   const n = vertices.length;
   if (n < 3) return 0;
+  if (!hasFiniteVertices(vertices)) return Number.NaN;
   let sum = 0;
   for (let i = 0; i < n; i++) {
     const a = vertices[i];
@@ -193,12 +195,21 @@ function overlapOf(a: Region, b: Region): RegionOverlap | null {
 }
 
 /**
- * Whether every coordinate is a finite number. A file's non-finite coordinate reads as null, and
- * the clipping library throws on such a vertex; the mesher refuses it with a message of its own.
+ * Whether both coordinates are finite numbers. A file's non-finite coordinate reads as null, which
+ * arithmetic would take as 0: what draws, hit-tests or snaps leaves such a vertex out instead.
+ */
+export const isFinitePoint = (p: Point2D): boolean => Number.isFinite(p.x) && Number.isFinite(p.y);
+
+/**
+ * Whether every coordinate is a finite number. The clipping library throws on a vertex that is
+ * not; the mesher refuses it with a message of its own.
  */
 export function hasFiniteVertices(vertices: readonly Point2D[]): boolean {
-  return vertices.every((v) => Number.isFinite(v.x) && Number.isFinite(v.y));
+  return vertices.every(isFinitePoint);
 }
+
+/** A coordinate moved by d. One that is not a number stays so: null + d would make up the value d. */
+export const movedCoordinate = (value: number, d: number): number => (Number.isFinite(value) ? value + d : value);
 
 /**
  * Overlapping pairs in the order examined. Regions with fewer than three vertices take no part,

@@ -2,6 +2,7 @@
 // given fresh ids, ready to be appended (materials, regions and conditions in one recorded change,
 // then the group record in a second).
 
+import { movedCoordinate } from './geometry';
 import { newBCId, newRegionId, raiseIdCountersPast } from './ids';
 import { listAvailableMaterials } from './materials';
 import type { BoundaryCondition, EdgeRef, Group, Material, Project, Region } from './types';
@@ -24,8 +25,9 @@ export function groupNameOf(fileName: string): string {
   return fileName.replace(/\.[^.]*$/, '').replace(/\.vandra$/i, '');
 }
 
+/** Over the x that are numbers: null would place the group as if it were 0. */
 function extremeX(regions: readonly Region[], pick: (a: number, b: number) => number, none: number): number {
-  const xs = regions.flatMap((r) => r.vertices.map((v) => v.x));
+  const xs = regions.flatMap((r) => r.vertices.map((v) => v.x)).filter(Number.isFinite);
   return xs.length === 0 ? none : xs.reduce((a, b) => pick(a, b));
 }
 
@@ -98,7 +100,7 @@ function placeRegion(region: Region, dx: number, layerId: string, materialIds: M
   const placed: Region = {
     ...region,
     materialId: materialIds.get(region.materialId) ?? region.materialId,
-    vertices: region.vertices.map((v) => ({ x: v.x + dx, y: v.y })),
+    vertices: region.vertices.map((v) => ({ x: movedCoordinate(v.x, dx), y: v.y })),
     layerId,
   };
   if (region.children) placed.children = region.children.map((c) => placeRegion(c, dx, layerId, materialIds));

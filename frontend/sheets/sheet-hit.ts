@@ -1,6 +1,7 @@
 // Pointer questions on a sheet, in sheet millimetres: what was clicked, which resize handle,
 // what a marquee takes, where the pointer snaps.
 
+import { isFinitePoint } from '../model/geometry';
 import type { Point2D, Region, Sheet, SheetViewport } from '../model/types';
 import { modelToSheet } from './sheet-layout';
 
@@ -112,12 +113,15 @@ export function marqueeSelection(sheet: Sheet, start: Point2D, end: Point2D): st
   return ids;
 }
 
-/** Snap candidates in their fixed order: region vertices seen through each viewport, then annotation points. */
+/**
+ * Snap candidates in their fixed order: region vertices seen through each viewport (those that
+ * are numbers), then annotation points.
+ */
 export function snapCandidates(sheet: Sheet, regions: readonly Region[]): Point2D[] {
   const points: Point2D[] = [];
   for (const vp of sheet.viewports) {
     for (const region of regions) {
-      for (const v of region.vertices) {
+      for (const v of region.vertices.filter(isFinitePoint)) {
         const p = modelToSheet(vp, v.x, v.y);
         if (inRect(p.x, p.y, vp)) points.push(p);
       }

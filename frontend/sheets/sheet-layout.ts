@@ -2,6 +2,7 @@
 // views. Sheet millimetres run from the paper's top-left corner, y down.
 
 import { getSheetPaperSize } from '../model/defaults';
+import { isFinitePoint } from '../model/geometry';
 import type { Point2D, Sheet, SheetViewport } from '../model/types';
 
 /** Room left around a fitted paper or grid. */
@@ -81,13 +82,13 @@ export function hitTestGrid(layout: GridLayout, x: number, y: number): number {
   );
 }
 
-/** The mean of every region vertex: where a new viewport looks. */
+/** The mean of every region vertex that is a number: where a new viewport looks. */
 export function modelCentroid(regions: readonly { vertices: readonly Point2D[] }[]): Point2D {
   let sx = 0;
   let sy = 0;
   let n = 0;
   for (const region of regions) {
-    for (const v of region.vertices) {
+    for (const v of region.vertices.filter(isFinitePoint)) {
       sx += v.x;
       sy += v.y;
       n++;

@@ -8,6 +8,12 @@ import { LANGUAGE_EVENT, translate } from '../ui/i18n';
 
 type PropertiesEditor = Pick<EditorApi, 'project' | 'updateProject' | 'notifyChange' | 'onChange' | 'onSelectionChange' | 'getSelectedRegions'>;
 
+/** No area can be told while a vertex is not a number. */
+const NO_AREA = '–';
+
+/** A coordinate that is not a number (a file's null) shows as nothing, as in a number field. */
+const coordinateText = (value: number): string => (Number.isFinite(value) ? value.toFixed(1) : '');
+
 export class PropertiesPanel {
   private readonly body: HTMLDivElement;
 
@@ -45,12 +51,14 @@ export class PropertiesPanel {
     });
     this.addLayerDropdown(region);
     this.body.append(makePropRow(translate('prop.vertices'), makeSpan('prop-value', String(region.vertices.length))));
-    this.body.append(
-      makePropRow(translate('prop.area'), makeSpan('prop-value', `${polygonArea(region.vertices).toFixed(2)} ${units}²`)),
-    );
+    const area = polygonArea(region.vertices);
+    const areaText = Number.isFinite(area) ? `${area.toFixed(2)} ${units}²` : NO_AREA;
+    this.body.append(makePropRow(translate('prop.area'), makeSpan('prop-value', areaText)));
     this.body.append(makeDiv('prop-label prop-coords-title', translate('prop.vertexCoords')));
     const list = makeDiv('prop-coords');
-    region.vertices.forEach((v, i) => list.append(makeDiv('prop-value', `${i}: (${v.x.toFixed(1)}, ${v.y.toFixed(1)})`)));
+    region.vertices.forEach((v, i) =>
+      list.append(makeDiv('prop-value', `${i}: (${coordinateText(v.x)}, ${coordinateText(v.y)})`)),
+    );
     this.body.append(list);
   }
 

@@ -3,7 +3,8 @@
 // the operation itself goes through.
 import type { EditorApi } from '../editor/editor-api';
 import type { OpOutcome, OpRefusal } from '../editor/ops/types';
-import { polygonsOverlap } from '../model/geometry';
+import { isFinitePoint, polygonsOverlap } from '../model/geometry';
+import type { Point2D, Region } from '../model/types';
 import { translate } from '../ui/i18n';
 
 export type BooleanAction = 'union' | 'subtract' | 'split';
@@ -48,7 +49,10 @@ export function runRegionAction(editor: ActionEditor, action: RegionAction, say:
   if (regions.length < 2) return say(translate('alert.needTwoRegions'));
   const selected = editor.getSelectedRegion();
   if (!selected) return say(translate('alert.selectRegionFirst'));
-  const partner = regions.find((r) => r.id !== selected.id && polygonsOverlap(selected.vertices, r.vertices));
+  // The search leaves out a vertex that is not a number, as the hit tests do; the operation itself
+  // then refuses such a pair with its own reason.
+  const known = (region: Region): Point2D[] => region.vertices.filter(isFinitePoint);
+  const partner = regions.find((r) => r.id !== selected.id && polygonsOverlap(known(selected), known(r)));
   if (!partner) return say(translate('alert.noOverlap'));
   const operations: Record<BooleanAction, (a: string, b: string) => OpOutcome> = {
     union: (a, b) => editor.mergeRegions(a, b),

@@ -1,6 +1,7 @@
 // A project as a THERM XML model: its materials (and the library materials its regions use),
 // its boundary conditions, every region as a polygon and one segment per assigned edge.
 
+import { refuseVertexNotNumber } from '../model/export-refusal';
 import { findLibraryMaterial } from '../model/materials';
 import type { BoundaryCondition, Material, Point2D, Project, Region } from '../model/types';
 import { meshLevelFromRefinement } from './thmx-rules';
@@ -130,7 +131,9 @@ function polygonLines(region: Region, position: number, materialName: string | u
   ];
 }
 
+/** Throws, writing nothing, when a region has a vertex that is not a number. */
 export function exportThmx(project: Project): string {
+  refuseVertexNotNumber(project.regions);
   const materials = exportedMaterials(project);
   const materialNames = uniqueNames(materials.map((m) => m.name), 'Material');
   const nameOfMaterial = new Map<string, string>();

@@ -25,13 +25,13 @@ describe('text tables', () => {
       const family = key.slice(0, key.indexOf('.'));
       counts[family] = (counts[family] ?? 0) + 1;
     }
-    // tool: 7 labels + 6 sheet-tool labels + 13 tips; group, toolbar, regionOp and import have no fixed table.
+    // tool: 7 labels + 6 sheet-tool labels + 13 tips; group, toolbar, regionOp, import and export have no fixed table.
     expect(counts).toEqual({
       tab: 7, sheet: 23, menu: 34, viewSettings: 15, results: 29, calc: 4, status: 3, lang: 2, tool: 26,
       common: 3, alert: 5, panel: 2, geo: 4, bc: 16, prop: 7, mat: 10, layer: 9, shortcuts: 19, mesh: 17,
-      error: 10, recovery: 3, validation: 23, uvalue: 10, group: 16, toolbar: 1, regionOp: 4, import: 7,
+      error: 10, recovery: 3, validation: 23, uvalue: 10, group: 16, toolbar: 1, regionOp: 4, import: 7, export: 2,
     });
-    expect(Object.keys(en).length).toBe(262 + 36 + 4 + 7);
+    expect(Object.keys(en).length).toBe(262 + 36 + 4 + 7 + 2);
   });
 
   test.each([

@@ -146,16 +146,21 @@ describe('a file with a coordinate that is not a number', () => {
     '"boundaryConditions":[{"type":"convective","temperature":0,"h":25,"tag":"exterior","edges":[["r1",3]]},' +
     '{"type":"convective","temperature":20,"h":7.69,"tag":"interior","edges":[["r2",1]]}]}';
 
+  /** File ▸ Open with the file picked, up to the opened project's status. */
+  async function openUntidy(page: Page): Promise<void> {
+    const chooser = page.waitForEvent('filechooser');
+    await clickMenu(page, FILE, '#btn-load');
+    await (await chooser).setFiles({ name: 'untidy.vandra.json', mimeType: 'application/json', buffer: Buffer.from(UNTIDY) });
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Regions: 2');
+  }
+
   test('replaces the calculated wall whole; Calculate refuses with ⚠, Save writes no old results, Restore completes', async () => {
     const opened = await calculatedExample('1. Insulated Wall Section');
     const { page, context } = opened;
     const pageErrors: string[] = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
 
-    const chooser = page.waitForEvent('filechooser');
-    await clickMenu(page, FILE, '#btn-load');
-    await (await chooser).setFiles({ name: 'untidy.vandra.json', mimeType: 'application/json', buffer: Buffer.from(UNTIDY) });
-    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Regions: 2');
+    await openUntidy(page);
     expect(await editorState(page)).toMatchObject({ results: null, previewMesh: null, groupResults: [], overlaps: 0 });
     expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.id))).toEqual(['r1', 'r2']);
     expect(await page.locator('#val-u-factor').textContent()).toBe('—');
@@ -179,6 +184,43 @@ describe('a file with a coordinate that is not a number', () => {
     await page.click('.recovery-restore');
     await expect.poll(() => page.locator('#status-message').innerText()).toBe('Restored from autosave');
     expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.vertices[1].x))).toEqual([null, 200]);
+    expect(pageErrors).toEqual([]);
+    expect(opened.dialogs).toEqual([]);
+    await context.close();
+  });
+
+  test('r1 clicked with the Select tool shows the coordinate empty and the area "–"; Export DXF and THERM XML refuse and download nothing', async () => {
+    const opened = await open();
+    const { page, context } = opened;
+    const pageErrors: string[] = [];
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    const downloads: string[] = [];
+    page.on('download', (download) => downloads.push(download.suggestedFilename()));
+    await openUntidy(page);
+
+    // Inside r1's outline without the unknown vertex, (0,0), (100,100), (0,100), and off its edges.
+    const canvas = (await page.locator('#main-canvas').boundingBox())!;
+    const inside = await page.evaluate(() => window.__vandrel!.editor.viewport.worldToScreen(25, 75));
+    // The File menu lies over that point, open until the pointer leaves it.
+    await page.mouse.move(canvas.x + canvas.width - 10, canvas.y + canvas.height / 2, { steps: 5 });
+    await expect.poll(() => page.locator('#btn-load').isVisible()).toBe(false);
+    await page.mouse.click(canvas.x + inside.x, canvas.y + inside.y);
+    const panel = page.locator('.properties-panel');
+    await expect.poll(() => panel.locator('.prop-coords').innerText()).toBe('0: (0.0, 0.0)\n1: (, 0.0)\n2: (100.0, 100.0)\n3: (0.0, 100.0)');
+    const rows = () => panel.locator('.prop-row:has(> span.prop-value)').evaluateAll((els) => els.map((e) => [...e.children].map((c) => c.textContent)));
+    expect(await rows()).toEqual([['Vertices', '4'], ['Area', '–']]);
+    await panel.screenshot({ path: '/tmp/chrome-shots/untidy-properties-en.png' });
+
+    await clickMenu(page, FILE, '#btn-export-dxf');
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('⚠ A vertex of region r1 is not a number; nothing was exported.');
+
+    await page.click('.lang-btn[data-lang="pl"]');
+    await expect.poll(rows).toEqual([['Wierzchołki', '4'], ['Powierzchnia', '–']]);
+    await panel.screenshot({ path: '/tmp/chrome-shots/untidy-properties-pl.png' });
+    await clickMenu(page, FILE, '#btn-export-thmx');
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('⚠ Wierzchołek regionu r1 nie jest liczbą; nic nie wyeksportowano.');
+
+    expect(downloads).toEqual([]);
     expect(pageErrors).toEqual([]);
     expect(opened.dialogs).toEqual([]);
     await context.close();

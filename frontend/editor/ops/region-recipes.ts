@@ -1,6 +1,8 @@
 // Recipes for adding, deleting and dragging regions. Drag steps keep ids and vertex counts, so
-// boundary-condition assignments stay on the same edges.
+// boundary-condition assignments stay on the same edges, and leave a coordinate that is not a
+// number as it is.
 
+import { movedCoordinate } from '../../model/geometry';
 import { newRegionId } from '../../model/ids';
 import { FALLBACK_MATERIAL_ID, listAvailableMaterials } from '../../model/materials';
 import type { Point2D, Project } from '../../model/types';
@@ -46,8 +48,8 @@ export function moveRegionRecipe(id: string, dx: number, dy: number): ProjectRec
     const region = draft.regions.find((r) => r.id === id);
     if (!region) return;
     for (const v of region.vertices) {
-      v.x += dx;
-      v.y += dy;
+      v.x = movedCoordinate(v.x, dx);
+      v.y = movedCoordinate(v.y, dy);
     }
   };
 }
@@ -68,8 +70,8 @@ export function moveEdgeRecipe(regionId: string, edgeIndex: number, dx: number, 
     const vertices = draft.regions.find((r) => r.id === regionId)?.vertices;
     if (!vertices || edgeIndex < 0 || edgeIndex >= vertices.length) return;
     for (const v of [vertices[edgeIndex], vertices[(edgeIndex + 1) % vertices.length]]) {
-      v.x += dx;
-      v.y += dy;
+      v.x = movedCoordinate(v.x, dx);
+      v.y = movedCoordinate(v.y, dy);
     }
   };
 }

@@ -1,5 +1,6 @@
 // Edge lengths of the selected regions, on dimension lines outside the region.
 
+import { isFinitePoint } from '../../model/geometry';
 import type { Region } from '../../model/types';
 import type { ViewTransform } from '../../ui/canvas/view-transform';
 import { UI_FONT } from './legends';
@@ -20,12 +21,15 @@ export function renderDimensions(ctx: CanvasRenderingContext2D, viewport: ViewTr
   ctx.lineJoin = 'round';
   for (const region of regions) {
     const screen = region.vertices.map((v) => viewport.worldToScreen(v.x, v.y));
-    const cx = screen.reduce((s, p) => s + p.x, 0) / screen.length;
-    const cy = screen.reduce((s, p) => s + p.y, 0) / screen.length;
+    const known = screen.filter((_, i) => isFinitePoint(region.vertices[i]));
+    const cx = known.reduce((s, p) => s + p.x, 0) / known.length;
+    const cy = known.reduce((s, p) => s + p.y, 0) / known.length;
     const n = region.vertices.length;
     for (let i = 0; i < n; i++) {
       const a = region.vertices[i];
       const b = region.vertices[(i + 1) % n];
+      // No length is known for an edge with an end that is not a number.
+      if (!isFinitePoint(a) || !isFinitePoint(b)) continue;
       const length = Math.hypot(b.x - a.x, b.y - a.y);
       const sa = screen[i];
       const sb = screen[(i + 1) % n];

@@ -1,11 +1,15 @@
 // Which regions the model view draws, and screen paths through model points.
 
+import { isFinitePoint } from '../../model/geometry';
 import type { Layer, Point2D, Region } from '../../model/types';
 import type { ViewTransform } from '../../ui/canvas/view-transform';
 
-/** At least three vertices, and not on a hidden layer (an unknown layer id counts as shown). */
+/**
+ * At least three vertices that are numbers, and not on a hidden layer (an unknown layer id counts
+ * as shown). A vertex that is not a number is left out of the drawing, not put at a stand-in place.
+ */
 export function isDrawn(region: Region, layersById: ReadonlyMap<string, Layer>): boolean {
-  return region.vertices.length >= 3 && layersById.get(region.layerId)?.visible !== false;
+  return region.vertices.filter(isFinitePoint).length >= 3 && layersById.get(region.layerId)?.visible !== false;
 }
 
 export function indexById<T extends { id: string }>(items: readonly T[]): Map<string, T> {
@@ -14,9 +18,10 @@ export function indexById<T extends { id: string }>(items: readonly T[]): Map<st
   return map;
 }
 
+/** The path through the points that are numbers; the others are left out. */
 export function tracePolygon(ctx: CanvasRenderingContext2D, viewport: ViewTransform, points: readonly Point2D[], closed = true): void {
   ctx.beginPath();
-  points.forEach((p, i) => {
+  points.filter(isFinitePoint).forEach((p, i) => {
     const s = viewport.worldToScreen(p.x, p.y);
     if (i === 0) ctx.moveTo(s.x, s.y);
     else ctx.lineTo(s.x, s.y);

@@ -2,7 +2,7 @@
 // by the sheets and the PDF export with visibility flags of their own.
 
 import { getBCColor } from '../../model/boundary';
-import { vertexCentroid } from '../../model/geometry';
+import { isFinitePoint, vertexCentroid } from '../../model/geometry';
 import type { BoundaryCondition, Group, Layer, Material, Point2D, Region, RegionOverlap, TabId, TabViewSettings } from '../../model/types';
 import { documentTheme, type ThemeReader } from '../../ui/canvas/theme-colors';
 import type { ScreenPoint, ViewTransform } from '../../ui/canvas/view-transform';
@@ -54,7 +54,7 @@ export class GeometryRenderer {
       }
       if (outlines) this.renderOutline(ctx, viewport, region, selectedIds.has(region.id));
       if (labels && region.name) {
-        const c = vertexCentroid(region.vertices);
+        const c = vertexCentroid(region.vertices.filter(isFinitePoint));
         const s = viewport.worldToScreen(c.x, c.y);
         boxedLabel(ctx, region.name, s.x, s.y, '10px monospace', '#e0e0f0');
       }
@@ -84,7 +84,9 @@ export class GeometryRenderer {
       if (!isDrawn(region, layersById)) continue;
       const n = region.vertices.length;
       for (let i = 0; i < n; i++) {
-        if (!assigned.has(edgeKey(region.id, i))) moveLine(ctx, viewport, region.vertices[i], region.vertices[(i + 1) % n]);
+        const a = region.vertices[i];
+        const b = region.vertices[(i + 1) % n];
+        if (!assigned.has(edgeKey(region.id, i)) && isFinitePoint(a) && isFinitePoint(b)) moveLine(ctx, viewport, a, b);
       }
     }
     ctx.stroke();
@@ -113,6 +115,8 @@ export class GeometryRenderer {
         if (!Number.isInteger(ref.edgeIndex) || ref.edgeIndex < 0 || ref.edgeIndex >= n) continue;
         const a = region.vertices[ref.edgeIndex];
         const b = region.vertices[(ref.edgeIndex + 1) % n];
+        // An end that is not a number leaves the edge undrawn: the other end alone does not place it.
+        if (!isFinitePoint(a) || !isFinitePoint(b)) continue;
         ctx.beginPath();
         moveLine(ctx, viewport, a, b);
         ctx.stroke();
@@ -179,7 +183,7 @@ export class GeometryRenderer {
     ctx.lineWidth = selected ? 2 : 1;
     ctx.stroke();
     ctx.fillStyle = '#FFFFFF';
-    for (const v of region.vertices) {
+    for (const v of region.vertices.filter(isFinitePoint)) {
       const s = viewport.worldToScreen(v.x, v.y);
       ctx.fillRect(s.x - VERTEX_HANDLE / 2, s.y - VERTEX_HANDLE / 2, VERTEX_HANDLE, VERTEX_HANDLE);
     }

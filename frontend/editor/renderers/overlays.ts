@@ -1,6 +1,6 @@
 // Group boxes, overlap hatching, the overlap badge and the tool preview.
 
-import { boundingBox } from '../../model/geometry';
+import { boundingBox, isFinitePoint } from '../../model/geometry';
 import type { Group, Point2D, Region, RegionOverlap } from '../../model/types';
 import { themeColor, type ThemeReader } from '../../ui/canvas/theme-colors';
 import type { ScreenPoint, ViewTransform } from '../../ui/canvas/view-transform';
@@ -16,8 +16,8 @@ export function renderGroups(ctx: CanvasRenderingContext2D, viewport: ViewTransf
   for (const group of groups) {
     const { minX, minY, maxX, maxY } = boundingBox(
       group.regionIds.flatMap((id) => {
-        const region = regionsById.get(id);
-        return region && region.vertices.length >= 3 ? region.vertices : [];
+        const points = regionsById.get(id)?.vertices.filter(isFinitePoint) ?? [];
+        return points.length >= 3 ? points : [];
       }),
     );
     if (minX > maxX) continue;

@@ -1,7 +1,9 @@
 // What lies under the cursor or inside a selection box. Handle and edge tests work in screen
 // pixels, so they feel the same at every zoom; region and box tests work in model millimetres.
+// A vertex that is not a number is left out of every test, and so is each edge it ends: taken as
+// the 0 that arithmetic makes of null, it would be hit where nothing is drawn.
 
-import { edgesCross, pointInPolygon } from '../../model/geometry';
+import { edgesCross, isFinitePoint, pointInPolygon } from '../../model/geometry';
 import type { EdgeRef, Point2D, Region } from '../../model/types';
 import type { ScreenPoint, ViewTransform } from '../../ui/canvas/view-transform';
 import { nearestPointOnSegment } from '../snap-engine';
@@ -29,6 +31,7 @@ type Outline = Pick<Region, 'id' | 'vertices'>;
 export function vertexAt(regions: readonly Outline[], cursor: ScreenPoint, viewport: ViewTransform): VertexHit | null {
   for (const region of regions) {
     const index = region.vertices.findIndex((v) => {
+      if (!isFinitePoint(v)) return false;
       const s = viewport.worldToScreen(v.x, v.y);
       return (s.x - cursor.x) ** 2 + (s.y - cursor.y) ** 2 <= VERTEX_HIT_SQUARED;
     });
@@ -40,8 +43,10 @@ export function vertexAt(regions: readonly Outline[], cursor: ScreenPoint, viewp
 /** The first edge, in project and then edge order, closer than `EDGE_HIT_PX` to the cursor. */
 export function edgeAt(regions: readonly Outline[], cursor: ScreenPoint, viewport: ViewTransform): EdgeRef | null {
   for (const region of regions) {
-    const screen = region.vertices.map((v) => viewport.worldToScreen(v.x, v.y));
+    const vs = region.vertices;
+    const screen = vs.map((v) => viewport.worldToScreen(v.x, v.y));
     for (let i = 0; i < screen.length; i++) {
+      if (!isFinitePoint(vs[i]) || !isFinitePoint(vs[(i + 1) % vs.length])) continue;
       const foot = nearestPointOnSegment(cursor, screen[i], screen[(i + 1) % screen.length]);
       if (Math.hypot(foot.x - cursor.x, foot.y - cursor.y) < EDGE_HIT_PX) return { regionId: region.id, edgeIndex: i };
     }
@@ -51,7 +56,7 @@ export function edgeAt(regions: readonly Outline[], cursor: ScreenPoint, viewpor
 
 /** Every region containing the point (even-odd rule), in project order. */
 export function regionsAt<R extends Outline>(regions: readonly R[], point: Point2D): R[] {
-  return regions.filter((region) => pointInPolygon(point, region.vertices));
+  return regions.filter((region) => pointInPolygon(point, region.vertices.filter(isFinitePoint)));
 }
 
 export function boxOf(a: Point2D, b: Point2D): Box {
@@ -69,6 +74,7 @@ export function edgesInBox(regions: readonly Outline[], box: Box): EdgeRef[] {
     for (let i = 0; i < vs.length; i++) {
       const a = vs[i];
       const b = vs[(i + 1) % vs.length];
+      if (!isFinitePoint(a) || !isFinitePoint(b)) continue;
       if (inBox({ x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, box)) edges.push({ regionId: region.id, edgeIndex: i });
     }
   }
@@ -76,7 +82,7 @@ export function edgesInBox(regions: readonly Outline[], box: Box): EdgeRef[] {
 }
 
 /** A left-to-right box takes what lies entirely inside it. */
-export const insideBox = (region: Outline, box: Box): boolean => region.vertices.every((v) => inBox(v, box));
+export const insideBox = (region: Outline, box: Box): boolean => region.vertices.filter(isFinitePoint).every((v) => inBox(v, box));
 
 /**
  * A right-to-left box takes what it touches: a vertex inside, an edge properly crossing a box side
@@ -84,7 +90,8 @@ export const insideBox = (region: Outline, box: Box): boolean => region.vertices
  */
 export function touchesBox(region: Outline, box: Box): boolean {
   const vs = region.vertices;
-  if (vs.some((v) => inBox(v, box))) return true;
+  const known = vs.filter(isFinitePoint);
+  if (known.some((v) => inBox(v, box))) return true;
   const corners: Point2D[] = [
     { x: box.minX, y: box.minY },
     { x: box.maxX, y: box.minY },
@@ -94,7 +101,8 @@ export function touchesBox(region: Outline, box: Box): boolean {
   for (let i = 0; i < vs.length; i++) {
     const a = vs[i];
     const b = vs[(i + 1) % vs.length];
+    if (!isFinitePoint(a) || !isFinitePoint(b)) continue;
     for (let k = 0; k < 4; k++) if (edgesCross(a, b, corners[k], corners[(k + 1) % 4])) return true;
   }
-  return pointInPolygon(corners[0], vs);
+  return pointInPolygon(corners[0], known);
 }

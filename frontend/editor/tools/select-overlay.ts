@@ -1,7 +1,7 @@
 // The select tool's overlay: the box in progress, and on the selected regions the hovered edge,
 // the vertex handles with their indices, the edge midpoints and the merge mark.
 
-import { vertexCentroid } from '../../model/geometry';
+import { isFinitePoint, vertexCentroid } from '../../model/geometry';
 import type { Region } from '../../model/types';
 import { drawHaloText } from '../../ui/canvas/canvas-text';
 import { documentTheme, themeColor, type ThemeReader } from '../../ui/canvas/theme-colors';
@@ -42,7 +42,10 @@ export function renderSelectOverlay(
   for (const region of state.selected) {
     const screen = region.vertices.map((v) => viewport.worldToScreen(v.x, v.y));
     const n = screen.length;
-    if (hoveredEdge?.regionId === region.id && hoveredEdge.index < n) {
+    // A vertex that is not a number gets no handle, and an edge it ends no midpoint.
+    const known = region.vertices.map(isFinitePoint);
+    const edgeKnown = (i: number): boolean => known[i] && known[(i + 1) % n];
+    if (hoveredEdge?.regionId === region.id && hoveredEdge.index < n && edgeKnown(hoveredEdge.index)) {
       const a = screen[hoveredEdge.index];
       const b = screen[(hoveredEdge.index + 1) % n];
       ctx.strokeStyle = '#00ddff';
@@ -53,6 +56,7 @@ export function renderSelectOverlay(
       ctx.stroke();
     }
     screen.forEach((s, index) => {
+      if (!known[index]) return;
       ctx.beginPath();
       ctx.arc(s.x, s.y, HANDLE_RADIUS, 0, Math.PI * 2);
       ctx.fillStyle = same(state.draggedVertex, region.id, index)
@@ -70,6 +74,7 @@ export function renderSelectOverlay(
       drawHaloText(ctx, String(index), s.x, s.y - HANDLE_RADIUS - 2, '#aabbcc');
     });
     for (let i = 0; i < n; i++) {
+      if (!edgeKnown(i)) continue;
       const a = screen[i];
       const b = screen[(i + 1) % n];
       ctx.beginPath();
@@ -80,8 +85,9 @@ export function renderSelectOverlay(
       ctx.lineWidth = 1;
       ctx.stroke();
     }
-    if (region.isMerged && n > 0) {
-      const c = vertexCentroid(region.vertices);
+    const points = region.vertices.filter(isFinitePoint);
+    if (region.isMerged && points.length > 0) {
+      const c = vertexCentroid(points);
       const s = viewport.worldToScreen(c.x, c.y);
       ctx.font = '10px monospace';
       ctx.textAlign = 'center';

@@ -148,6 +148,8 @@ export const en: Readonly<Record<string, string>> = {
   'regionOp.resultHasHole': 'The result would have a hole; nothing was changed.',
   'regionOp.vertexNotNumber': 'A vertex of one of the two regions is not a number; nothing was changed.',
   'regionOp.failed': 'The region operation failed; nothing was changed.',
+  'export.vertexNotNumber': 'A vertex of region "{0}" ({1}) is not a number; nothing was exported.',
+  'export.vertexNotNumberUnnamed': 'A vertex of region {0} is not a number; nothing was exported.',
 
   'panel.boundaryConditions': 'Boundary Conditions',
   'panel.properties': 'Properties',

@@ -148,6 +148,8 @@ export const pl: Readonly<Record<string, string>> = {
   'regionOp.resultHasHole': 'Wynik miałby otwór; nic nie zmieniono.',
   'regionOp.vertexNotNumber': 'Wierzchołek jednego z dwóch regionów nie jest liczbą; nic nie zmieniono.',
   'regionOp.failed': 'Operacja na regionach nie powiodła się; nic nie zmieniono.',
+  'export.vertexNotNumber': 'Wierzchołek regionu „{0}” ({1}) nie jest liczbą; nic nie wyeksportowano.',
+  'export.vertexNotNumberUnnamed': 'Wierzchołek regionu {0} nie jest liczbą; nic nie wyeksportowano.',
 
   'panel.boundaryConditions': 'Warunki brzegowe',
   'panel.properties': 'Właściwości',

@@ -1,0 +1,218 @@
+// A region with a vertex that is not a number (a file's null), through every place that reads
+// region coordinates to show, hit-test, snap to, measure, edit or export them. Arithmetic takes
+// null as 0, so each reader would quietly use the point (0, 50): the fixture puts that point well
+// away from the rest of the region, where a stand-in shows.
+import { produce } from 'immer';
+import { afterEach, describe, expect, test } from 'vitest';
+import { exportDxf } from './dxf/export-dxf';
+import { renderDimensions } from './editor/renderers/dimensions';
+import { GeometryRenderer } from './editor/renderers/geometry-renderer';
+import { renderGroups } from './editor/renderers/overlays';
+import { moveRegionRecipe } from './editor/ops/region-recipes';
+import { pastedRegions } from './editor/region-clipboard';
+import { SnapEngine } from './editor/snap-engine';
+import { edgeAt, edgesInBox, insideBox, regionsAt, touchesBox, vertexAt } from './editor/tools/hit-tests';
+import { renderSelectOverlay } from './editor/tools/select-overlay';
+import { Viewport } from './editor/viewport';
+import { estimateText } from './mesh/panel-scale';
+import { createDefaultTabViewSettings } from './model/defaults';
+import { polygonArea } from './model/geometry';
+import { buildGroupImport } from './model/group-import';
+import { condition, edge, projectWith, region } from './model/testing/fixtures';
+import type { Point2D, Region, Sheet } from './model/types';
+import { fixedTransform, noTheme } from './results/testing/fixtures';
+import { RecordingContext } from './results/testing/recording-context';
+import { snapCandidates } from './sheets/sheet-hit';
+import { modelCentroid, newViewport } from './sheets/sheet-layout';
+import { exportThmx } from './thmx/export-thmx';
+import { setLanguage } from './ui/i18n';
+
+afterEach(() => setLanguage('en'));
+
+const NOT_A_NUMBER = null as unknown as number;
+
+/** The square 100..200 mm with an extra vertex 1 whose x is null; its other vertices are the square's. */
+const spiked = (extra: Partial<Region> = {}): Region =>
+  region(
+    'r1',
+    [{ x: 100, y: 100 }, { x: NOT_A_NUMBER, y: 50 }, { x: 200, y: 100 }, { x: 200, y: 200 }, { x: 100, y: 200 }],
+    { name: 'Spiked', ...extra },
+  );
+
+// Model mm to pixels 1:1 with the model origin at (400, 300): the square lies at x 500..600 px,
+// and whatever belongs to it (dimension lines, labels) right of 450; the stand-in is at x 400.
+const view = fixedTransform();
+const screenOf = (p: Point2D) => view.worldToScreen(p.x, p.y);
+const DRAWN_AT: Readonly<Record<string, number>> = { moveTo: 0, lineTo: 0, arc: 0, fillRect: 0, strokeRect: 0, fillText: 1, strokeText: 1 };
+
+/** The drawn points that are not numbers or lie towards the stand-in. */
+function strayPoints(rec: RecordingContext): unknown[][] {
+  return rec.calls
+    .filter((c) => Object.hasOwn(DRAWN_AT, c.op))
+    .map((c) => c.args.slice(DRAWN_AT[c.op], DRAWN_AT[c.op] + 2))
+    .filter(([x, y]) => !(Number.isFinite(x) && Number.isFinite(y) && (x as number) > 450));
+}
+
+function drawn(draw: (rec: RecordingContext) => void): RecordingContext {
+  const rec = new RecordingContext();
+  draw(rec);
+  return rec;
+}
+
+const withEdges = () => [condition('bc1', [edge('r1', 0), edge('r1', 2)])];
+
+describe('a region with a vertex that is not a number', () => {
+  const readers: { name: string; answer: () => unknown; expected: unknown }[] = [
+    { name: 'its area', answer: () => polygonArea(spiked().vertices), expected: Number.NaN },
+    { name: 'the mesh panel estimate', answer: () => estimateText([spiked()], 10), expected: '—' },
+    {
+      name: 'the region under a point: the stand-in spike holds none',
+      answer: () => [regionsAt([spiked()], { x: 50, y: 70 }).length, regionsAt([spiked()], { x: 150, y: 150 }).length],
+      expected: [0, 1],
+    },
+    {
+      name: 'the vertex handle under the cursor',
+      answer: () => [vertexAt([spiked()], screenOf({ x: 0, y: 50 }), view), vertexAt([spiked()], screenOf({ x: 200, y: 100 }), view)?.index],
+      expected: [null, 2],
+    },
+    {
+      name: 'the edge under the cursor: none ends at the vertex',
+      answer: () => [edgeAt([spiked()], screenOf({ x: 50, y: 75 }), view), edgeAt([spiked()], screenOf({ x: 200, y: 150 }), view)?.edgeIndex],
+      expected: [null, 2],
+    },
+    {
+      name: "a Boundary-tab box's edges",
+      answer: () => edgesInBox([spiked()], { minX: -10, minY: -10, maxX: 210, maxY: 210 }).map((e) => e.edgeIndex),
+      expected: [2, 3, 4],
+    },
+    {
+      name: 'box selection: inside the square, and not touched at the stand-in',
+      answer: () => [
+        insideBox(spiked(), { minX: 90, minY: 90, maxX: 210, maxY: 210 }),
+        touchesBox(spiked(), { minX: -10, minY: 40, maxX: 10, maxY: 60 }),
+      ],
+      expected: [true, false],
+    },
+    {
+      name: 'snapping: nothing at the stand-in vertex or along its edges, the square still snaps',
+      answer: () => {
+        const engine = new SnapEngine();
+        engine.snapToGrid = false;
+        return [{ x: 1, y: 50 }, { x: 50, y: 76 }, { x: 199, y: 101 }].map((p) => engine.snap(p, [spiked()], 1)?.type ?? null);
+      },
+      expected: [null, null, 'vertex'],
+    },
+    {
+      name: 'zoom to fit',
+      answer: () => {
+        const viewport = new Viewport();
+        viewport.resize(800, 600);
+        viewport.zoomToFit([spiked()]);
+        return [viewport.offsetX, viewport.offsetY];
+      },
+      expected: [150, 150],
+    },
+    {
+      name: 'the geometry renderer: fill, outline, vertex marks, label and boundary edges',
+      answer: () => {
+        const rec = drawn((r) =>
+          new GeometryRenderer(noTheme).render(r.ctx, view, [spiked()], [], new Set(['r1']), withEdges(), true, true, [], 'geometry', {
+            ...createDefaultTabViewSettings('geometry'),
+            regionLabels: true,
+          }),
+        );
+        const label = rec.only('fillText').find((c) => c.args[0] === 'Spiked');
+        return { stray: strayPoints(rec), marks: rec.only('fillRect').filter((c) => c.args[2] === 4).length, label: label?.args.slice(1) };
+      },
+      expected: { stray: [], marks: 4, label: [550, 150] },
+    },
+    {
+      name: "the Boundary tab's unassigned edges",
+      answer: () => {
+        const rec = drawn((r) => new GeometryRenderer(noTheme).renderUnassignedEdges(r.ctx, view, [spiked()], withEdges()));
+        return { stray: strayPoints(rec), lines: rec.only('moveTo').length };
+      },
+      expected: { stray: [], lines: 2 },
+    },
+    {
+      name: 'the edge dimensions',
+      answer: () => {
+        const rec = drawn((r) => renderDimensions(r.ctx, view, [spiked()]));
+        return { stray: strayPoints(rec), labels: rec.texts() };
+      },
+      expected: { stray: [], labels: ['100.0 mm', '100.0 mm', '100.0 mm'] },
+    },
+    {
+      name: "the select tool's handles, edge midpoints, hovered edge and merge mark",
+      answer: () => {
+        const rec = drawn((r) =>
+          renderSelectOverlay(
+            r.ctx,
+            view,
+            { box: null, selected: [spiked({ isMerged: true })], hoveredEdge: { regionId: 'r1', index: 0 }, hoveredVertex: null, draggedVertex: null },
+            noTheme,
+          ),
+        );
+        const mark = rec.only('fillText').find((c) => c.args[0] === '⊕ merged');
+        return { stray: strayPoints(rec), labels: rec.texts(), midpoints: rec.only('arc').length - 4, mark: mark?.args.slice(1) };
+      },
+      expected: { stray: [], labels: ['0', '2', '3', '4', '⊕ merged'], midpoints: 3, mark: [550, 150] },
+    },
+    {
+      name: "a group's box",
+      answer: () => {
+        const group = { id: 'g', name: 'G', regionIds: ['r1'], bcIds: [], origin: { x: 0, y: 0 }, sourceFile: '' };
+        return drawn((r) => renderGroups(r.ctx, view, [group], [spiked()])).only('strokeRect').map((c) => c.args);
+      },
+      expected: [[496, 96, 108, 108]],
+    },
+    {
+      name: 'a region drag keeps the null and moves the rest',
+      answer: () => produce(projectWith({ regions: [spiked()] }), moveRegionRecipe('r1', 10, 5)).regions[0].vertices,
+      expected: [{ x: 110, y: 105 }, { x: null, y: 55 }, { x: 210, y: 105 }, { x: 210, y: 205 }, { x: 110, y: 205 }],
+    },
+    {
+      name: 'a paste keeps the null',
+      answer: () => pastedRegions([spiked()], () => 'r9')[0].vertices[1],
+      expected: { x: null, y: 70 },
+    },
+    {
+      name: 'Import as Group places by the x that are numbers and keeps the null',
+      answer: () => {
+        const imported = projectWith({ regions: [region('a', [{ x: 10, y: 0 }, { x: NOT_A_NUMBER, y: 0 }, { x: 20, y: 10 }, { x: 10, y: 10 }])] });
+        return buildGroupImport(projectWith({ regions: [spiked()] }), imported, 'in.vandra.json').regions[0].vertices.map((v) => v.x);
+      },
+      expected: [250, null, 260, 250],
+    },
+    {
+      name: "a sheet's snap points through a viewport",
+      answer: () => {
+        const sheet = { viewports: [newViewport('vp', { x: 0, y: 0, width: 1000, height: 1000 }, { x: 150, y: 150 })], annotations: [] };
+        return snapCandidates(sheet as unknown as Sheet, [spiked()]);
+      },
+      expected: [{ x: 450, y: 550 }, { x: 550, y: 550 }, { x: 550, y: 450 }, { x: 450, y: 450 }],
+    },
+    { name: "a new sheet viewport's centre", answer: () => modelCentroid([spiked()]), expected: { x: 150, y: 150 } },
+  ];
+
+  test.each(readers)('$name', ({ answer, expected }) => {
+    expect(answer()).toEqual(expected);
+  });
+
+  const named = 'A vertex of region "Spiked" (r1) is not a number; nothing was exported.';
+  const exports = [
+    { name: 'THERM XML', language: 'en', regions: () => [region('r0', [{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 0, y: 10 }]), spiked()], message: named },
+    { name: 'DXF, a region without a name', language: 'en', regions: () => [spiked({ name: undefined })], message: 'A vertex of region r1 is not a number; nothing was exported.' },
+    // Not outlined, but its vertices size the labels and its edges carry boundary conditions.
+    { name: 'DXF, a two-vertex region', language: 'en', regions: () => [region('r1', spiked().vertices.slice(0, 2), { name: 'Spiked' })], message: named },
+    { name: 'THERM XML in Polish', language: 'pl', regions: () => [spiked()], message: 'Wierzchołek regionu „Spiked” (r1) nie jest liczbą; nic nie wyeksportowano.' },
+  ] as const;
+
+  // A refusal is a throw: no text comes back to be saved.
+  test.each(exports)('$name refuses with the region named', ({ name, language, regions, message }) => {
+    setLanguage(language);
+    const project = projectWith({ regions: [...regions()], boundaryConditions: [condition('bc1', [edge('r1', 0)])] });
+    const write = name.startsWith('DXF') ? () => exportDxf(project, null) : () => exportThmx(project);
+    expect(write).toThrow(new Error(message));
+  });
+});
