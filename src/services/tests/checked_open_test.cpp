@@ -25,15 +25,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::path_request;
 using testing::TempFolder;
-
-// Paths in the page's writes are URI-encoded; these have nothing to encode.
-Request write_request(const std::string& path, const std::string& bytes) {
-  Request request;
-  request.command = "plugin:fs|write_file";
-  request.body = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-  request.headers = {{"path", path}, {"options", "{}"}};
-  return request;
-}
+using testing::write_request;
 
 std::string text_of(const Answer& answer) {
   const auto& bytes = answer.value.get_binary();

@@ -50,6 +50,16 @@ inline Request path_request(const std::string& command, const std::string& path,
   return request;
 }
 
+// The page's write of `bytes` to `path`: the bytes as the body, the path in a
+// header (URI-encoded by the page; these paths have nothing to encode).
+inline Request write_request(const std::string& path, const std::string& bytes) {
+  Request request;
+  request.command = "plugin:fs|write_file";
+  request.body = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  request.headers = {{"path", path}, {"options", "{}"}};
+  return request;
+}
+
 // A reply whose answer the test waits for.
 struct AnswerSlot {
   std::shared_ptr<std::promise<Answer>> promise = std::make_shared<std::promise<Answer>>();

@@ -25,6 +25,7 @@ namespace vandrel::services {
 namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
+using testing::write_request;
 
 const std::string kOld(3080, 'o');  // the good project that stood there
 constexpr mode_t kMode = 0640;
@@ -59,15 +60,6 @@ void put_old_file(const fs::path& path) {
 
 enum class Writer { FileCommand, Download };
 
-// The page's Save: the bytes as the body, the path in a header.
-Request save_request(const std::string& path, const std::string& bytes) {
-  Request request;
-  request.command = "plugin:fs|write_text_file";
-  request.body = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-  request.headers = {{"path", path}, {"options", "{}"}};
-  return request;
-}
-
 std::string error_of(const Answer& answer) { return answer.ok ? "" : answer.error; }
 
 // One write as the page's Save makes it, or as a download's save does; the
@@ -76,7 +68,7 @@ std::string write_with(Writer writer, const std::string& path, const std::string
   if (writer == Writer::FileCommand) {
     permissions::FsScope scope;
     scope.allow_file(path);  // as the save dialog grants it
-    return error_of(run_file_command("write_text_file", save_request(path, bytes), scope));
+    return error_of(run_file_command("write_file", write_request(path, bytes), scope));
   }
   try {
     replace_chosen_file(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
@@ -207,12 +199,12 @@ TEST(WholeFileWrite, AKillPartWayLeavesTheOldFileOrTheNewOneWhole) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       // Ready once only the write itself is left.
-      const Request request = save_request(target.string(), bytes);
+      const Request request = write_request(target.string(), bytes);
       permissions::FsScope scope;
       scope.allow_file(target.string());
       ::close(ready[0]);
       [[maybe_unused]] const ssize_t told = ::write(ready[1], "!", 1);
-      run_file_command("write_text_file", request, scope);
+      run_file_command("write_file", request, scope);
       ::_exit(0);
     }
     ::close(ready[1]);
