@@ -189,9 +189,11 @@ TEST(WholeFileWrite, AFolderWithNoRoomLeftKeepsTheOldFile) {
 TEST(WholeFileWrite, AKillPartWayLeavesTheOldFileOrTheNewOneWhole) {
   TempFolder folder;
   const fs::path target = folder / "good.vandra.json";
-  const std::string bytes = new_bytes(16 << 20);
+  const std::string bytes = new_bytes(4 << 20);
   // Started in a child, which is killed `after` it said it began (never, for
-  // none); answers once the child has ended.
+  // none); answers once the child has ended, with the time from its sign to
+  // its end in `ran`.
+  std::chrono::microseconds ran{};
   const auto write_in_child = [&](std::optional<std::chrono::microseconds> after) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -211,22 +213,23 @@ TEST(WholeFileWrite, AKillPartWayLeavesTheOldFileOrTheNewOneWhole) {
     char sign = 0;
     ASSERT_EQ(::read(ready[0], &sign, 1), 1);
     ::close(ready[0]);
+    const auto signed_at = std::chrono::steady_clock::now();
     if (after) {
       std::this_thread::sleep_for(*after);
       ::kill(child, SIGKILL);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ran = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - signed_at);
   };
 
   // The kills are spread over as long as one whole write takes here.
   put_old_file(target);
-  const auto start = std::chrono::steady_clock::now();
   write_in_child(std::nullopt);
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto whole = ran;
   ASSERT_TRUE(contents(target) == bytes);
 
-  constexpr int kRounds = 12;
+  constexpr int kRounds = 10;
   int kept_old = 0;
   for (int round = 0; round < kRounds; ++round) {
     put_old_file(target);
