@@ -1,7 +1,8 @@
 // A region with a vertex that is not a number (a file's null), through every place that reads
 // region coordinates to show, hit-test, snap to, measure, edit or export them. Arithmetic takes
 // null as 0, so each reader would quietly use the point (0, 50): the fixture puts that point well
-// away from the rest of the region, where a stand-in shows.
+// away from the rest of the region, where a stand-in shows. A region with no vertex that is a
+// number is drawn nowhere, and every reader must answer as if it were not there.
 import { produce } from 'immer';
 import { afterEach, describe, expect, test } from 'vitest';
 import { exportDxf } from './dxf/export-dxf';
@@ -11,14 +12,14 @@ import { renderGroups } from './editor/renderers/overlays';
 import { moveRegionRecipe } from './editor/ops/region-recipes';
 import { pastedRegions } from './editor/region-clipboard';
 import { SnapEngine } from './editor/snap-engine';
-import { edgeAt, edgesInBox, insideBox, regionsAt, touchesBox, vertexAt } from './editor/tools/hit-tests';
+import { boxOf, edgeAt, edgesInBox, insideBox, regionsAt, touchesBox, vertexAt } from './editor/tools/hit-tests';
 import { renderSelectOverlay } from './editor/tools/select-overlay';
 import { Viewport } from './editor/viewport';
 import { estimateText } from './mesh/panel-scale';
 import { createDefaultTabViewSettings } from './model/defaults';
 import { polygonArea } from './model/geometry';
 import { buildGroupImport } from './model/group-import';
-import { condition, edge, projectWith, region } from './model/testing/fixtures';
+import { condition, edge, projectWith, rect, region } from './model/testing/fixtures';
 import type { Point2D, Region, Sheet } from './model/types';
 import { fixedTransform, noTheme } from './results/testing/fixtures';
 import { RecordingContext } from './results/testing/recording-context';
@@ -214,5 +215,78 @@ describe('a region with a vertex that is not a number', () => {
     const project = projectWith({ regions: [...regions()], boundaryConditions: [condition('bc1', [edge('r1', 0)])] });
     const write = name.startsWith('DXF') ? () => exportDxf(project, null) : () => exportThmx(project);
     expect(write).toThrow(new Error(message));
+  });
+});
+
+describe('a region with no vertex that is a number', () => {
+  // As a file's [[null, null], …] or [[1e400, 1e400], …] reads: drawn nowhere. Taken as the 0 of
+  // arithmetic it would lie at the origin, so the probes below look there too.
+  const blank = (): Region => region('r0', Array.from({ length: 4 }, () => ({ x: NOT_A_NUMBER, y: NOT_A_NUMBER })), { name: 'Blank' });
+  const square = (): Region => region('r1', rect(100, 100, 100, 100), { name: 'Square' });
+  const ids = (regions: readonly Region[]) => regions.map((r) => r.id);
+  const taken = (takes: typeof insideBox, from: Point2D, to: Point2D) => (regions: Region[]) =>
+    ids(regions.filter((r) => takes(r, boxOf(from, to))));
+  const imported = (current: Region[], file: Region[]) =>
+    buildGroupImport(projectWith({ regions: current }), projectWith({ regions: file }), 'in.vandra.json');
+
+  const readers: { name: string; answer: (regions: Region[]) => unknown }[] = [
+    { name: 'a left-to-right box over empty canvas at the origin', answer: taken(insideBox, { x: -10, y: -10 }, { x: 10, y: 10 }) },
+    { name: 'a left-to-right box over empty canvas elsewhere', answer: taken(insideBox, { x: 300, y: 300 }, { x: 400, y: 400 }) },
+    { name: 'a left-to-right box around the square', answer: taken(insideBox, { x: 90, y: 90 }, { x: 210, y: 210 }) },
+    { name: 'a right-to-left box over empty canvas at the origin', answer: taken(touchesBox, { x: 10, y: 10 }, { x: -10, y: -10 }) },
+    { name: 'a right-to-left box around the square', answer: taken(touchesBox, { x: 210, y: 210 }, { x: 90, y: 90 }) },
+    { name: 'a Boundary-tab box around the origin and the square', answer: (regions) => edgesInBox(regions, boxOf({ x: -10, y: -10 }, { x: 210, y: 210 })) },
+    {
+      name: 'a click, the Tab cycle and the region chooser at the origin and in the square',
+      answer: (regions) => [ids(regionsAt(regions, { x: 0, y: 0 })), ids(regionsAt(regions, { x: 150, y: 150 }))],
+    },
+    {
+      name: 'the vertex and the edge under the cursor at the origin',
+      answer: (regions) => [vertexAt(regions, screenOf({ x: 0, y: 0 }), view), edgeAt(regions, screenOf({ x: 0, y: 0 }), view)],
+    },
+    {
+      name: 'snapping at the origin',
+      answer: (regions) => {
+        const engine = new SnapEngine();
+        engine.snapToGrid = false;
+        return engine.snap({ x: 1, y: 1 }, regions, 1);
+      },
+    },
+    {
+      name: 'zoom to fit',
+      answer: (regions) => {
+        const viewport = new Viewport();
+        viewport.resize(800, 600);
+        viewport.zoomToFit(regions);
+        return [viewport.zoom, viewport.offsetX, viewport.offsetY];
+      },
+    },
+    {
+      name: "a group's box",
+      answer: (regions) => {
+        const group = { id: 'g', name: 'G', regionIds: ids(regions), bcIds: [], origin: { x: 0, y: 0 }, sourceFile: '' };
+        return drawn((r) => renderGroups(r.ctx, view, [group], regions)).only('strokeRect').map((c) => c.args);
+      },
+    },
+    { name: "a new sheet viewport's centre", answer: (regions) => modelCentroid(regions) },
+    {
+      name: "a sheet's snap points through a viewport at the origin",
+      answer: (regions) => {
+        const sheet = { viewports: [newViewport('vp', { x: 0, y: 0, width: 1000, height: 1000 }, { x: 0, y: 0 })], annotations: [] };
+        return snapCandidates(sheet as unknown as Sheet, regions);
+      },
+    },
+    { name: 'Import as Group into the project: where the file lands', answer: (regions) => imported(regions, [region('in', rect(0, 0))]).regions[0].vertices },
+    {
+      name: 'Import as Group of the region: where the rest lands, and the group origin',
+      answer: (regions) => {
+        const { regions: placed, group } = imported([region('here', rect(0, 0, 50, 50))], [...regions, region('in', rect(0, 0))]);
+        return { placed: placed.filter((r) => r.name !== 'Blank').map((r) => r.vertices), origin: group?.origin };
+      },
+    },
+  ];
+
+  test.each(readers)('$name: as with the region not there', ({ answer }) => {
+    for (const others of [[], [square()]]) expect(answer([blank(), ...others])).toEqual(answer(others));
   });
 });

@@ -22,9 +22,8 @@ const LAYER_COLOR = 4;
 export const dxfSafeText = (value: string): string => value.replace(/[\u0000-\u001F\u007F]/g, ' ');
 
 function textHeight(project: Project): number {
-  const { minX, minY, maxX, maxY } = boundingBox(project.regions.flatMap((region) => region.vertices));
-  if (minX > maxX) return 0.02;
-  return 0.02 * Math.max(maxX - minX, maxY - minY, 1);
+  const box = boundingBox(project.regions.flatMap((region) => region.vertices));
+  return box ? 0.02 * Math.max(box.maxX - box.minX, box.maxY - box.minY, 1) : 0.02;
 }
 
 /** N levels strictly between the extreme temperatures, none at either end. */

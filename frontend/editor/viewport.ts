@@ -2,7 +2,7 @@
 // The editor owns one for the model canvas; the sheets and the PDF export make their own and set
 // `offsetX`, `offsetY` and `zoom` directly.
 
-import { boundingBox, isFinitePoint } from '../model/geometry';
+import { boundingBox } from '../model/geometry';
 import type { Point2D } from '../model/types';
 import type { ScreenPoint, ViewTransform } from '../ui/canvas/view-transform';
 
@@ -78,8 +78,9 @@ export class Viewport implements ViewTransform {
    * clamp is not applied here; the next `zoomAt` brings an extreme fit back into range.
    */
   zoomToFit(regions: readonly { readonly vertices: readonly Point2D[] }[]): void {
-    const { minX, minY, maxX, maxY } = boundingBox(regions.flatMap((region) => region.vertices.filter(isFinitePoint)));
-    if (!(maxX >= minX && maxY >= minY)) return;
+    const box = boundingBox(regions.flatMap((region) => region.vertices));
+    if (!box) return;
+    const { minX, minY, maxX, maxY } = box;
     const boxWidth = maxX - minX;
     const boxHeight = maxY - minY;
     if (boxWidth < FIT_MIN_EXTENT && boxHeight < FIT_MIN_EXTENT) return;

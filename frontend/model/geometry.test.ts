@@ -1,5 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import {
+  boundingBox,
   detectOverlaps,
   intersectPolygons,
   pointInPolygon,
@@ -13,6 +14,7 @@ import {
 import { corners, rect, region } from './testing/fixtures';
 
 const square = rect(0, 0);
+const NOT_A_NUMBER = null as unknown as number;
 
 describe('queries', () => {
   test.each([
@@ -37,6 +39,19 @@ describe('queries', () => {
     { point: { x: 15, y: 5 }, inside: false },
   ])('pointInPolygon $point → $inside', ({ point, inside }) => {
     expect(pointInPolygon(point, square)).toBe(inside);
+  });
+
+  test.each([
+    { name: 'points', points: [{ x: 3, y: -1 }, { x: -2, y: 4 }], box: { minX: -2, maxX: 3, minY: -1, maxY: 4 } },
+    {
+      name: 'points with one coordinate not a number left out',
+      points: [{ x: 0, y: 0 }, { x: 50, y: NOT_A_NUMBER }, { x: NaN, y: -50 }, { x: 10, y: 10 }],
+      box: { minX: 0, maxX: 10, minY: 0, maxY: 10 },
+    },
+    { name: 'no point', points: [], box: null },
+    { name: 'no point that is a number', points: [{ x: NOT_A_NUMBER, y: NOT_A_NUMBER }, { x: Infinity, y: 0 }], box: null },
+  ])('boundingBox of $name', ({ points, box }) => {
+    expect(boundingBox(points)).toEqual(box);
   });
 
   test('an empty outline contains nothing', () => {

@@ -159,16 +159,23 @@ export interface Box {
   maxY: number;
 }
 
-/** The extremes of the points, taken as they are: none gives min Infinity and max -Infinity, a NaN spreads. */
-export function boundingBox(vertices: Iterable<Point2D>): Box {
-  const box: Box = { minX: Infinity, maxX: -Infinity, minY: Infinity, maxY: -Infinity };
-  for (const { x, y } of vertices) {
-    box.minX = Math.min(box.minX, x);
-    box.maxX = Math.max(box.maxX, x);
-    box.minY = Math.min(box.minY, y);
-    box.maxY = Math.max(box.maxY, y);
+/**
+ * The extremes of the points that are numbers, or null when none is: the extremes of nothing
+ * would be infinite, and a centre or a fit taken from them NaN.
+ */
+export function boundingBox(vertices: Iterable<Point2D>): Box | null {
+  let minX = Infinity;
+  let maxX = -Infinity;
+  let minY = Infinity;
+  let maxY = -Infinity;
+  for (const p of vertices) {
+    if (!isFinitePoint(p)) continue;
+    minX = Math.min(minX, p.x);
+    maxX = Math.max(maxX, p.x);
+    minY = Math.min(minY, p.y);
+    maxY = Math.max(maxY, p.y);
   }
-  return box;
+  return minX <= maxX ? { minX, maxX, minY, maxY } : null;
 }
 
 // Boxes that only touch pass, so that the exact intersection decides.

@@ -2,7 +2,7 @@
 // given fresh ids, ready to be appended (materials, regions and conditions in one recorded change,
 // then the group record in a second).
 
-import { movedCoordinate } from './geometry';
+import { boundingBox, isFinitePoint, movedCoordinate } from './geometry';
 import { newBCId, newRegionId, raiseIdCountersPast } from './ids';
 import { listAvailableMaterials } from './materials';
 import type { BoundaryCondition, EdgeRef, Group, Material, Project, Region } from './types';
@@ -25,11 +25,8 @@ export function groupNameOf(fileName: string): string {
   return fileName.replace(/\.[^.]*$/, '').replace(/\.vandra$/i, '');
 }
 
-/** Over the x that are numbers: null would place the group as if it were 0. */
-function extremeX(regions: readonly Region[], pick: (a: number, b: number) => number, none: number): number {
-  const xs = regions.flatMap((r) => r.vertices.map((v) => v.x)).filter(Number.isFinite);
-  return xs.length === 0 ? none : xs.reduce((a, b) => pick(a, b));
-}
+/** Over the vertices that are numbers, as drawn: null would place the group as if it were 0. */
+const boundsOf = (regions: readonly Region[]) => boundingBox(regions.flatMap((r) => r.vertices));
 
 const sameMaterial = (a: Material, b: Material): boolean =>
   a.name === b.name &&
@@ -119,8 +116,9 @@ function uniqueGroupId(current: Project, now: number): string {
  */
 export function buildGroupImport(current: Project, imported: Project, fileName: string, now = Date.now()): GroupImport {
   raiseIdCountersPast(current);
-  const left = current.regions.length > 0 ? extremeX(current.regions, Math.max, -GROUP_GAP_MM) + GROUP_GAP_MM : 0;
-  const dx = left - extremeX(imported.regions, Math.min, left);
+  const here = boundsOf(current.regions);
+  const left = here ? here.maxX + GROUP_GAP_MM : 0;
+  const dx = left - (boundsOf(imported.regions)?.minX ?? left);
   const { added, idMap: materialIds } = planMaterials(current, imported);
 
   const regionIds = new Map<string, string>();
@@ -146,7 +144,8 @@ export function buildGroupImport(current: Project, imported: Project, fileName: 
           name: groupNameOf(fileName),
           regionIds: regions.map((r) => r.id),
           bcIds: boundaryConditions.map((c) => c.id),
-          origin: { ...(regions[0].vertices[0] ?? { x: left, y: 0 }) },
+          // Saved with the group: a point that is not a number would be written as null.
+          origin: { ...(regions.flatMap((r) => r.vertices).find(isFinitePoint) ?? { x: left, y: 0 }) },
           sourceFile: fileName,
         };
   return { materials: added, regions, boundaryConditions, group };

@@ -5,6 +5,7 @@ import { readFile } from 'node:fs/promises';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { formatProjectFile, writeProjectFile } from '../../frontend/model/project-file-writer';
+import type { Point2D } from '../../frontend/model/types';
 import { calculateWith } from './calc-support';
 import { drawnFrames, startBrowser, type BrowserSession } from './harness';
 import { answerDialogs, clickMenu, openPage, projectWithRegions, whenStarted, type OpenedPage } from './shell-support';
@@ -139,9 +140,12 @@ describe('whole-project replacements', () => {
 });
 
 describe('a file with a coordinate that is not a number', () => {
-  // 1e400 is too large for a double: the reader takes it as null, and the file still opens.
+  // 1e400 is too large for a double: the reader takes it as null, and the file still opens. r3 has
+  // no vertex that is a number and is drawn nowhere; it comes before r2, so a selection that took
+  // it along would hold it first, and Delete would remove it instead.
   const UNTIDY =
     '{"regions":[{"id":"r1","material":"concrete","polygon":[[0,0],[1e400,0],[100,100],[0,100]]},' +
+    '{"id":"r3","material":"concrete","polygon":[[null,null],[1e400,1e400],[null,null],[null,null]]},' +
     '{"id":"r2","material":"concrete","polygon":[[100,0],[200,0],[200,100],[100,100]]}],' +
     '"boundaryConditions":[{"type":"convective","temperature":0,"h":25,"tag":"exterior","edges":[["r1",3]]},' +
     '{"type":"convective","temperature":20,"h":7.69,"tag":"interior","edges":[["r2",1]]}]}';
@@ -151,8 +155,18 @@ describe('a file with a coordinate that is not a number', () => {
     const chooser = page.waitForEvent('filechooser');
     await clickMenu(page, FILE, '#btn-load');
     await (await chooser).setFiles({ name: 'untidy.vandra.json', mimeType: 'application/json', buffer: Buffer.from(UNTIDY) });
-    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Regions: 2');
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Regions: 3');
   }
+
+  const BLANK = [[null, null], [null, null], [null, null], [null, null]];
+
+  async function saved(page: Page): Promise<Record<string, unknown>> {
+    const download = page.waitForEvent('download');
+    await clickMenu(page, FILE, '#btn-save');
+    return JSON.parse(await readFile((await (await download).path())!, 'utf8')) as Record<string, unknown>;
+  }
+
+  const polygons = (file: Record<string, unknown>) => (file.regions as { polygon: unknown }[]).map((r) => r.polygon);
 
   test('replaces the calculated wall whole; Calculate refuses with ⚠, Save writes no old results, Restore completes', async () => {
     const opened = await calculatedExample('1. Insulated Wall Section');
@@ -162,28 +176,27 @@ describe('a file with a coordinate that is not a number', () => {
 
     await openUntidy(page);
     expect(await editorState(page)).toMatchObject({ results: null, previewMesh: null, groupResults: [], overlaps: 0 });
-    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.id))).toEqual(['r1', 'r2']);
+    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.id))).toEqual(['r1', 'r3', 'r2']);
     expect(await page.locator('#val-u-factor').textContent()).toBe('—');
 
     expect(await calculateWith(page, 'cholesky')).toBe('⚠ Solver error: regions[0].vertices[1].x: expected a number');
     expect(await page.locator('.calc-run-btn').isEnabled()).toBe(true);
     expect(await page.evaluate(() => window.__vandrel!.editor.results)).toBeNull();
 
-    const download = page.waitForEvent('download');
-    await clickMenu(page, FILE, '#btn-save');
-    const saved = JSON.parse(await readFile((await (await download).path())!, 'utf8')) as Record<string, unknown>;
-    expect((saved.regions as { polygon: unknown }[]).map((r) => r.polygon)).toEqual([
+    const file = await saved(page);
+    expect(polygons(file)).toEqual([
       [[0, 0], [null, 0], [100, 100], [0, 100]],
+      BLANK,
       [[100, 0], [200, 0], [200, 100], [100, 100]],
     ]);
-    expect(saved).not.toHaveProperty('results');
+    expect(file).not.toHaveProperty('results');
 
     // The page's unload autosave holds the opened project; the next start offers it.
     await page.reload();
     await whenStarted(page);
     await page.click('.recovery-restore');
     await expect.poll(() => page.locator('#status-message').innerText()).toBe('Restored from autosave');
-    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.vertices[1].x))).toEqual([null, 200]);
+    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.vertices[1].x))).toEqual([null, null, 200]);
     expect(pageErrors).toEqual([]);
     expect(opened.dialogs).toEqual([]);
     await context.close();
@@ -221,6 +234,48 @@ describe('a file with a coordinate that is not a number', () => {
     await expect.poll(() => page.locator('#status-message').innerText()).toBe('⚠ Wierzchołek regionu r1 nie jest liczbą; nic nie wyeksportowano.');
 
     expect(downloads).toEqual([]);
+    expect(pageErrors).toEqual([]);
+    expect(opened.dialogs).toEqual([]);
+    await context.close();
+  });
+
+  test('a left-to-right box takes only what it holds, never r3; Delete removes the boxed r2, and r3 is saved as it was', async () => {
+    const opened = await open();
+    const { page, context } = opened;
+    const pageErrors: string[] = [];
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    await openUntidy(page);
+    const canvas = (await page.locator('#main-canvas').boundingBox())!;
+    await page.mouse.move(canvas.x + canvas.width - 10, canvas.y + canvas.height / 2, { steps: 5 });
+    await expect.poll(() => page.locator('#btn-load').isVisible()).toBe(false);
+
+    /** A left-button drag from one model point to another, Shift held when `shift`. */
+    const drag = async (from: Point2D, to: Point2D, shift = false): Promise<void> => {
+      const [a, b] = await page.evaluate((ends) => ends.map((p) => window.__vandrel!.editor.viewport.worldToScreen(p.x, p.y)), [from, to]);
+      if (shift) await page.keyboard.down('Shift');
+      await page.mouse.move(canvas.x + a.x, canvas.y + a.y);
+      await page.mouse.down();
+      await page.mouse.move(canvas.x + b.x, canvas.y + b.y, { steps: 5 });
+      await page.mouse.up();
+      if (shift) await page.keyboard.up('Shift');
+    };
+    const selected = () => page.evaluate(() => [...window.__vandrel!.editor.selection.getSelectedRegionIds()]);
+    const ids = () => page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.id));
+
+    // Around r2, from below r1's outline: r1's vertex (100, 100) is in the box, its (0, 0) is not.
+    await drag({ x: 95, y: -4 }, { x: 205, y: 104 });
+    await expect.poll(selected).toEqual(['r2']);
+    await page.keyboard.press('Delete');
+    await expect.poll(ids).toEqual(['r1', 'r3']);
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Regions: 2');
+
+    // Over the canvas r2 left empty, then with Shift around r1: a first box that took r3 would
+    // leave it selected beside r1.
+    await drag({ x: 120, y: 20 }, { x: 180, y: 80 });
+    await drag({ x: -8, y: -4 }, { x: 104, y: 104 }, true);
+    await expect.poll(selected).toEqual(['r1']);
+
+    expect(polygons(await saved(page))).toEqual([[[0, 0], [null, 0], [100, 100], [0, 100]], BLANK]);
     expect(pageErrors).toEqual([]);
     expect(opened.dialogs).toEqual([]);
     await context.close();

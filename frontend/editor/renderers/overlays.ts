@@ -14,13 +14,14 @@ const PREVIEW_FALLBACK_GREEN = '#4ade80';
 export function renderGroups(ctx: CanvasRenderingContext2D, viewport: ViewTransform, groups: readonly Group[], regions: readonly Region[]): void {
   const regionsById = indexById(regions);
   for (const group of groups) {
-    const { minX, minY, maxX, maxY } = boundingBox(
+    const box = boundingBox(
       group.regionIds.flatMap((id) => {
         const points = regionsById.get(id)?.vertices.filter(isFinitePoint) ?? [];
         return points.length >= 3 ? points : [];
       }),
     );
-    if (minX > maxX) continue;
+    if (!box) continue;
+    const { minX, minY, maxX, maxY } = box;
     const topLeft = viewport.worldToScreen(minX - GROUP_MARGIN_MM, maxY + GROUP_MARGIN_MM);
     const bottomRight = viewport.worldToScreen(maxX + GROUP_MARGIN_MM, minY - GROUP_MARGIN_MM);
     ctx.setLineDash([6, 4]);

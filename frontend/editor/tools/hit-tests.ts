@@ -81,8 +81,14 @@ export function edgesInBox(regions: readonly Outline[], box: Box): EdgeRef[] {
   return edges;
 }
 
-/** A left-to-right box takes what lies entirely inside it. */
-export const insideBox = (region: Outline, box: Box): boolean => region.vertices.filter(isFinitePoint).every((v) => inBox(v, box));
+/**
+ * A left-to-right box takes what lies entirely inside it. A region with no vertex that is a number
+ * has none inside any box: taken as inside every box, it would join every selection unseen.
+ */
+export function insideBox(region: Outline, box: Box): boolean {
+  const known = region.vertices.filter(isFinitePoint);
+  return known.length > 0 && known.every((v) => inBox(v, box));
+}
 
 /**
  * A right-to-left box takes what it touches: a vertex inside, an edge properly crossing a box side

@@ -3,7 +3,7 @@
 // them on screen with one transform, so a pan or zoom leaves the arrays alone, and small
 // offsets keep 32-bit floats precise where model coordinates are large.
 
-import { boundingBox, isFinitePoint } from '../../model/geometry';
+import { boundingBox } from '../../model/geometry';
 import type { Point2D } from '../../model/types';
 import type { MeshCorners } from '../calc/isotherms';
 import { qualityU, rampU } from './ramp-textures';
@@ -19,8 +19,8 @@ export interface Placement {
 
 /** The centre of the finite nodes' bounding box; (0, 0) when there is none. */
 export function meshOrigin(nodes: readonly Point2D[]): Point2D {
-  const box = boundingBox(nodes.filter(isFinitePoint));
-  return box.minX <= box.maxX ? { x: (box.minX + box.maxX) / 2, y: (box.minY + box.maxY) / 2 } : { x: 0, y: 0 };
+  const box = boundingBox(nodes);
+  return box ? { x: (box.minX + box.maxX) / 2, y: (box.minY + box.maxY) / 2 } : { x: 0, y: 0 };
 }
 
 /** The view's transform as a placement of vertices taken relative to `origin`; the view's transforms are axis-aligned. */
