@@ -4,7 +4,7 @@
 // an export's caller lets the user see them.
 import { baseName, downloadFile, writeHostTextFile } from './file-access';
 import { invokeHost, isDesktopApp } from './host-bridge';
-import { failureText, setStatus, statusElement } from '../ui/status';
+import { setStatus, showFailure, statusElement } from '../ui/status';
 
 /** Asks the desktop host for a path to save one file type to; null when the dialog was cancelled. */
 export async function chooseSavePath(title: string, defaultName: string, filterName: string, extensions: string[]): Promise<string | null> {
@@ -52,6 +52,6 @@ export async function showingExportFailure(run: () => Promise<void>, statusEl: H
     await run();
   } catch (error) {
     console.error('Export failed:', error);
-    if (statusEl) setStatus(statusEl, failureText(error));
+    if (statusEl) showFailure(statusEl, error);
   }
 }

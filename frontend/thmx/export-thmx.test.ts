@@ -1,8 +1,8 @@
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { describe, expect, it } from 'vitest';
+import { afterAll, describe, expect, it } from 'vitest';
 import { createDefaultProject } from '../model/defaults';
 import { coordinate, escapeXml, exportThmx } from './export-thmx';
 import { readThmx } from './parse-thmx';
@@ -10,6 +10,7 @@ import { nodeXmlParser } from './testing/node-xml';
 import { twoRegionProject } from './testing/projects';
 
 const scratch = mkdtempSync(join(tmpdir(), 'vandrel-thmx-'));
+afterAll(() => rmSync(scratch, { recursive: true, force: true }));
 
 /** xmllint exits non-zero, with its complaint on stderr, for a document that is not well-formed. */
 function xmllint(text: string): void {

@@ -2,11 +2,18 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <vector>
+
+#include "permissions/fs_scope.h"
 
 namespace vandrel {
 namespace {
@@ -15,12 +22,81 @@ constexpr int kNameTries = 16;
 
 [[noreturn]] void fail(std::string_view step, int error) { throw FileStepError(step, error); }
 
+struct OwnedFd {
+  explicit OwnedFd(int fd) : fd(fd) {}
+  ~OwnedFd() {
+    if (fd >= 0) ::close(fd);
+  }
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  const int fd;
+};
+
 // Hidden, and short enough beside any target name that fits the folder.
 std::string spare_name() {
   thread_local std::mt19937_64 random{std::random_device{}()};
   char text[40];
   std::snprintf(text, sizeof text, ".vandrel-%016llx.part", static_cast<unsigned long long>(random()));
   return text;
+}
+
+// The names of a file's extended attributes; empty where the file system has
+// none, nothing when they cannot be listed.
+std::optional<std::vector<std::string>> attribute_names(int fd) {
+  std::vector<char> list;
+  for (;;) {
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP ? std::make_optional<std::vector<std::string>>() : std::nullopt;
+    list.resize(static_cast<std::size_t>(size));
+    const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+    if (got >= 0) {
+      list.resize(static_cast<std::size_t>(got));
+      break;
+    }
+    if (errno != ERANGE) return std::nullopt;  // ERANGE: the list grew in between
+  }
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = std::find(list.begin() + at, list.end(), '\0') - list.begin();
+    names.emplace_back(list.data() + at, end - at);
+    at = end + 1;
+  }
+  return names;
+}
+
+std::optional<std::vector<char>> attribute_value(int fd, const std::string& name) {
+  std::vector<char> value;
+  for (;;) {
+    const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+    if (size < 0) return std::nullopt;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<std::size_t>(got));
+      return value;
+    }
+    if (errno != ERANGE) return std::nullopt;
+  }
+}
+
+// Gives `to` exactly the extended attributes of `from`; false where one cannot
+// be read or set. One the new file brought of its own (a folder's default
+// access list) goes, as the old file did not have it.
+bool copy_attributes(int from, int to) {
+  const auto wanted = attribute_names(from);
+  const auto present = attribute_names(to);
+  if (!wanted || !present) return false;
+  for (const std::string& name : *wanted) {
+    const auto value = attribute_value(from, name);
+    if (!value) return false;
+    if (attribute_value(to, name) == value) continue;
+    if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) return false;
+  }
+  for (const std::string& name : *present) {
+    if (std::find(wanted->begin(), wanted->end(), name) != wanted->end()) continue;
+    if (::fremovexattr(to, name.c_str()) != 0) return false;
+  }
+  return true;
 }
 
 // The new file until it is published: closed, and removed if it has a name
@@ -36,38 +112,59 @@ class NewFile {
   NewFile& operator=(const NewFile&) = delete;
 
   // An unnamed file in the folder where the file system has them, else one
-  // under a spare name. Answers whether it is unnamed.
-  bool open(mode_t mode) {
+  // under a spare name. Answers the error, 0 when made.
+  int open(mode_t mode) {
     fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (fd_ >= 0) return true;
+    if (fd_ >= 0) return 0;
     // EISDIR and EINVAL: a kernel or file system without unnamed files.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) fail("open file", errno);
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
       const std::string name = spare_name();
       fd_ = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
       if (fd_ >= 0) {
         spare_ = name;
-        return false;
+        return 0;
       }
-      if (errno != EEXIST) fail("open file", errno);
+      if (errno != EEXIST) return errno;
     }
-    fail("open file", EEXIST);
+    return EEXIST;
   }
 
   void write(std::span<const std::uint8_t> bytes) { write_all(fd_, bytes); }
 
-  void keep_status_of(const struct stat& replaced) {
-    // Owner first: a change of owner clears the set-id bits that the mode then restores.
+  // Makes the new file the old one's equal in all but its bytes; false where
+  // it cannot be (an owner or group this user may not give, an attribute it
+  // may not set). Set-id bits are never given: the new bytes are not what
+  // their owner made set-id.
+  bool take_status_of(int old, const struct stat& replaced) {
     struct stat own {};
-    if (::fstat(fd_, &own) == 0 && (own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid)) {
-      [[maybe_unused]] const int ignored = ::fchown(fd_, replaced.st_uid, replaced.st_gid);  // allowed only to some
-    }
-    if (::fchmod(fd_, replaced.st_mode & 07777) != 0) fail("write file", errno);
+    if (::fstat(fd_, &own) != 0) fail("write file", errno);
+    if (own.st_uid != replaced.st_uid && ::fchown(fd_, replaced.st_uid, static_cast<gid_t>(-1)) != 0) return false;
+    if (own.st_gid != replaced.st_gid && ::fchown(fd_, static_cast<uid_t>(-1), replaced.st_gid) != 0) return false;
+    if (!copy_attributes(old, fd_)) return false;
+    // Last: the mode's group bits are an access list's mask, set here as the old file has it.
+    if (::fchmod(fd_, replaced.st_mode & 01777) != 0) fail("write file", errno);
+    return true;
   }
 
   void flush() {
     if (::fsync(fd_) != 0) fail("write file", errno);
   }
+
+  void publish(const std::string& name, Publish publish) {
+    if (publish == Publish::CreateNew) {
+      const int done = unnamed() ? link_as(name)
+                                 : ::renameat2(folder_, spare_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE);
+      if (done != 0) fail(errno == EEXIST ? "open file" : "write file", errno);
+    } else {
+      if (unnamed()) name_spare();
+      if (::renameat(folder_, spare_.c_str(), folder_, name.c_str()) != 0) fail("write file", errno);
+    }
+    spare_.clear();
+  }
+
+ private:
+  bool unnamed() const { return spare_.empty(); }
 
   // Gives the unnamed file the name `name`. Through /proc, which needs no
   // privilege; AT_EMPTY_PATH where /proc is missing needs CAP_DAC_READ_SEARCH.
@@ -90,32 +187,9 @@ class NewFile {
     fail("write file", EEXIST);
   }
 
-  void publish(const std::string& name, Publish publish, bool unnamed) {
-    if (publish == Publish::CreateNew) {
-      const int done = unnamed ? link_as(name)
-                               : ::renameat2(folder_, spare_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE);
-      if (done != 0) fail(errno == EEXIST ? "open file" : "write file", errno);
-    } else {
-      if (unnamed) name_spare();
-      if (::renameat(folder_, spare_.c_str(), folder_, name.c_str()) != 0) fail("write file", errno);
-    }
-    spare_.clear();
-  }
-
- private:
   int folder_;
   int fd_ = -1;
   std::string spare_;
-};
-
-struct OwnedFd {
-  explicit OwnedFd(int fd) : fd(fd) {}
-  ~OwnedFd() {
-    if (fd >= 0) ::close(fd);
-  }
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  const int fd;
 };
 
 // The new name on disk too; the file itself already is. A failure here no
@@ -123,6 +197,53 @@ struct OwnedFd {
 void flush_folder(int folder) {
   const OwnedFd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (readable.fd >= 0) ::fsync(readable.fd);
+}
+
+void write_new(int folder, const std::string& name, std::span<const std::uint8_t> bytes, Publish publish) {
+  NewFile file(folder);
+  if (const int error = file.open(0666)) fail("open file", error);
+  file.write(bytes);
+  file.flush();
+  file.publish(name, publish);
+  flush_folder(folder);
+}
+
+// A new file in the old one's place, where it can take that place entirely;
+// false, with nothing changed, where it cannot.
+bool replace_by_rename(int folder, const std::string& name, std::span<const std::uint8_t> bytes, int old,
+                       const struct stat& replaced) {
+  // A second name would keep the old bytes, and its holder expects the same file.
+  if (replaced.st_nlink != 1) return false;
+  NewFile file(folder);
+  // Private until it has the old file's owner and mode.
+  if (const int error = file.open(0600)) {
+    if (error == EACCES || error == EPERM) return false;  // a folder the user may not write
+    fail("open file", error);
+  }
+  // Settled before a byte is written, so a file that must be written in place costs no second write.
+  if (!file.take_status_of(old, replaced)) return false;
+  file.write(bytes);
+  file.flush();
+  file.publish(name, Publish::Replace);
+  flush_folder(folder);
+  return true;
+}
+
+// The old file written in place, as a plain save does. The room for what it
+// grows by is taken first, so a disk without that room refuses the write
+// before a byte of the old file changes.
+void overwrite(int old, const struct stat& replaced, std::span<const std::uint8_t> bytes) {
+  const off_t old_size = replaced.st_size;
+  const auto size = static_cast<off_t>(bytes.size());
+  if (size > old_size) {
+    if (const int error = ::posix_fallocate(old, old_size, size - old_size)) {
+      [[maybe_unused]] const int ignored = ::ftruncate(old, old_size);  // what was taken of the room goes again
+      fail("write file", error);
+    }
+  }
+  write_all(old, bytes);
+  if (size < old_size && ::ftruncate(old, size) != 0) fail("write file", errno);
+  if (::fsync(old) != 0) fail("write file", errno);
 }
 
 }  // namespace
@@ -147,31 +268,40 @@ std::string file_failure_text(std::string_view step, std::string_view path, int 
          " (os error " + std::to_string(error) + ")";
 }
 
-void replace_file_at(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
-                     const struct stat* replaced, Publish publish) {
-  NewFile file(folder);
-  // A replacement is private until it has the old file's mode.
-  const bool unnamed = file.open(replaced ? 0600 : 0666);
-  file.write(bytes);
-  if (replaced) file.keep_status_of(*replaced);
-  file.flush();
-  file.publish(name, publish, unnamed);
-  flush_folder(folder);
+void replace_file_at(int folder, const std::string& name, std::span<const std::uint8_t> bytes, Publish publish) {
+  if (publish == Publish::CreateNew) return write_new(folder, name, bytes, publish);
+  // The file itself is asked, as a plain save asks it: renaming over it needs
+  // only the folder, and would replace a file the user may not write.
+  // O_NONBLOCK: a FIFO swapped in is refused, not waited on.
+  const OwnedFd old(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (old.fd < 0) {
+    if (errno != ENOENT) fail("open file", errno);
+    return write_new(folder, name, bytes, publish);
+  }
+  struct stat replaced {};
+  if (::fstat(old.fd, &replaced) != 0) fail("open file", errno);
+  if (!S_ISREG(replaced.st_mode)) fail("open file", ENXIO);
+  if (!replace_by_rename(folder, name, bytes, old.fd, replaced)) overwrite(old.fd, replaced, bytes);
 }
 
 void replace_chosen_file(const std::filesystem::path& chosen, std::span<const std::uint8_t> bytes) {
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::weakly_canonical(chosen, ec);
-  if (ec) path = chosen;
-  const std::string name = path.filename().string();
+  std::filesystem::path path = chosen;
   try {
+    try {
+      path = permissions::resolve_path(chosen.string());
+    } catch (const permissions::ScopeError& e) {
+      throw FileStepError("open file", e.code().value() != 0 ? e.code().value() : EINVAL);
+    }
+    const std::string name = path.filename().string();
     if (name.empty()) throw FileStepError("open file", EISDIR);
     const OwnedFd folder(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd < 0) throw FileStepError("open file", errno);
     struct stat info {};
-    const bool exists = ::fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && S_ISDIR(info.st_mode)) throw FileStepError("open file", EISDIR);
-    replace_file_at(folder.fd, name, bytes, exists && S_ISREG(info.st_mode) ? &info : nullptr, Publish::Replace);
+    if (::fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
+      // A folder, or a FIFO or device that opening for writing would wait on or drive.
+      throw FileStepError("open file", S_ISDIR(info.st_mode) ? EISDIR : ENXIO);
+    }
+    replace_file_at(folder.fd, name, bytes, Publish::Replace);
   } catch (const FileStepError& e) {
     throw std::runtime_error(file_failure_text(e.step(), path.string(), e.code().value()));
   }

@@ -1,13 +1,16 @@
-// A file written whole or not at all. The bytes go to a new file in the
-// target's own folder, are flushed to disk and only then take the target's
-// name, so a full disk, a failed write or a kill part way leaves the file
-// that stood there as it was, and no new file beside it.
+// A file written whole or not at all, and only where the user may write it.
+// The bytes go to a new file in the target's own folder, are flushed to disk
+// and only then take the target's name, so a full disk, a failed write or a
+// kill part way leaves the file that stood there as it was, and no new file
+// beside it. Where the new file could not stand in for the old one entirely
+// (another owner or group, an attribute it cannot carry, a second hard link,
+// a folder the user may not write), the old file is written in place after
+// the room for the new bytes is reserved, so a full disk still leaves it as
+// it was; a kill during that write is not covered.
 //
 // Usage:
-//   replace_file_at(folder.get(), "model.vandra.json", bytes, existing ? &info : nullptr, Publish::Replace);
+//   replace_file_at(folder.get(), "model.vandra.json", bytes, Publish::Replace);
 #pragma once
-
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -19,11 +22,11 @@
 namespace vandrel {
 
 enum class Publish {
-  Replace,    // takes the name whatever stands there now
+  Replace,    // writes the regular file that stands there, or makes one
   CreateNew,  // fails with EEXIST when the name is taken by then
 };
 
-// A step that failed: "open file" (making or naming the file) or "write file".
+// A step that failed: "open file" (making, naming or opening the file) or "write file".
 class FileStepError : public std::system_error {
  public:
   FileStepError(std::string_view step, int error);
@@ -41,17 +44,18 @@ void write_all(int fd, std::span<const std::uint8_t> bytes);
 std::string file_failure_text(std::string_view step, std::string_view path, int error);
 
 // Writes `bytes` as the file `name` in the folder `folder` (a descriptor; an
-// O_PATH one is enough). With `replaced`, the status of the regular file that
-// stands there, the new file takes its permission bits and, where it may, its
-// owner and group; without it the usual mode for a new file (0666 less the
-// umask). Never follows a link at `name`: a link there is replaced itself.
-// Throws FileStepError.
-void replace_file_at(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
-                     const struct stat* replaced, Publish publish);
+// O_PATH one is enough). A file that stands there is first opened for
+// writing, so one the user may not write is refused ("open file") untouched;
+// the new file then keeps its owner, group, extended attributes (an access
+// list among them) and permission bits, set-id bits excepted. A new name gets
+// the usual mode (0666 less the umask). A link at `name` is refused (ELOOP),
+// never followed. Throws FileStepError.
+void replace_file_at(int folder, const std::string& name, std::span<const std::uint8_t> bytes, Publish publish);
 
-// The same for a path the user chose in a native save dialog, links followed
-// as they are in the dialog, so a link's target is what is replaced. Throws
-// std::runtime_error with file_failure_text.
+// The same for a path the user chose in a native save dialog. Links are
+// followed as the file commands follow them: a link stays and the file it
+// names is written, made if it is missing; a loop of links or a folder is
+// refused. Throws std::runtime_error with file_failure_text.
 void replace_chosen_file(const std::filesystem::path& chosen, std::span<const std::uint8_t> bytes);
 
 }  // namespace vandrel

@@ -29,16 +29,17 @@ fs::path resolve_path(std::string_view path) {
     // Resolves the existing prefix with the links in it; the part that does
     // not exist yet is folded lexically.
     fs::path resolved = fs::weakly_canonical(current, ec);
-    if (ec) throw ScopeError(std::string(path) + ": " + ec.message());
+    if (ec) throw ScopeError(std::string(path) + ": " + ec.message(), ec);
     resolved = resolved.lexically_normal();
     // weakly_canonical stops at a dangling link and keeps it; opening it would
     // create or read its target, so follow it by hand.
     if (!fs::is_symlink(fs::symlink_status(resolved, ec))) return resolved;
     fs::path target = fs::read_symlink(resolved, ec);
-    if (ec) throw ScopeError(std::string(path) + ": " + ec.message());
+    if (ec) throw ScopeError(std::string(path) + ": " + ec.message(), ec);
     current = target.is_absolute() ? target : resolved.parent_path() / target;
   }
-  throw ScopeError(std::string(path) + ": " + std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
+  const std::error_code loop = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  throw ScopeError(std::string(path) + ": " + loop.message(), loop);
 }
 
 std::string forbidden_path_message(std::string_view path) { return "forbidden path: " + std::string(path); }

@@ -11,15 +11,22 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
 namespace vandrel::permissions {
 
-// A path that cannot be resolved (relative, a loop of links, a system error).
+// A path that cannot be resolved (relative, a loop of links, a system error),
+// with the error code where the system gave one.
 class ScopeError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ScopeError(const std::string& message, std::error_code code = {})
+      : std::runtime_error(message), code_(code) {}
+  const std::error_code& code() const { return code_; }
+
+ private:
+  std::error_code code_;
 };
 
 // The absolute, link-free form of `path`, which need not exist. Throws ScopeError.

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include "framework/replace_file.h"
@@ -149,16 +148,16 @@ json read_bytes(const std::string& page_path, const fs::path& path) {
 
 // The target as it stands, checked before anything is written: a link there
 // now was swapped in since the check and is the page's refusal, and only a
-// regular file may be replaced.
-std::optional<struct stat> target_status(int folder, const std::string& name, const fs::path& path) {
+// regular file may be replaced. Answers whether one stands there.
+bool target_exists(int folder, const std::string& name, const fs::path& path) {
   struct stat info {};
   if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return std::nullopt;
+    if (errno == ENOENT) return false;
     throw std::system_error(errno, std::generic_category(), path.string());
   }
   if (S_ISLNK(info.st_mode)) throw std::system_error(ELOOP, std::generic_category(), path.string());
   if (!S_ISREG(info.st_mode)) throw permissions::NotRegularFile(path.string());
-  return info;
+  return true;
 }
 
 json write_bytes(const Request& request, const permissions::FsScope& scope) {
@@ -173,17 +172,17 @@ json write_bytes(const Request& request, const permissions::FsScope& scope) {
         permissions::Fd file = permissions::open_regular_no_follow(path, O_WRONLY | O_APPEND | (create ? O_CREAT : 0));
         return write_all(file.get(), *write.bytes);
       }
-      // Written beside the target and renamed over it, so the old file stays
-      // whole until the new one is: a full disk or a kill part way used to
-      // leave a cut-off file where a good one stood. The folder is the
-      // checked path's own, reached without following a link.
+      // Written beside the target and renamed over it, or in place after the
+      // room is taken, so the old file stays whole until the new one is: a
+      // full disk or a kill part way used to leave a cut-off file where a
+      // good one stood. The folder is the checked path's own, reached
+      // without following a link.
       std::string name;
       permissions::Fd folder = permissions::open_parent_no_follow(path, name);
-      const std::optional<struct stat> existing = target_status(folder.get(), name, path);
+      const bool existing = target_exists(folder.get(), name, path);
       if (existing && create_new) fail_at("open file", path, EEXIST);
       if (!existing && !create && !create_new) fail_at("open file", path, ENOENT);
-      replace_file_at(folder.get(), name, *write.bytes, existing ? &*existing : nullptr,
-                      create_new ? Publish::CreateNew : Publish::Replace);
+      replace_file_at(folder.get(), name, *write.bytes, create_new ? Publish::CreateNew : Publish::Replace);
     } catch (const FileStepError& e) {
       fail_at(e.step(), path, e.code().value());
     }

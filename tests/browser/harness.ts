@@ -3,10 +3,20 @@
 // temporary profile, unless a profile directory is given). The test build is
 // the shipping build plus the test-only handles that
 // `import.meta.env.MODE === 'test'` guards.
+import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import { readFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
+import { afterAll } from 'vitest';
+
+/** A folder of the test file's own for the files its tests write, removed once they have run. */
+export function scratchFolder(prefix: string): string {
+  const folder = mkdtempSync(join(tmpdir(), prefix));
+  afterAll(() => rmSync(folder, { recursive: true, force: true }));
+  return folder;
+}
 
 export const DIST = resolve(process.env.VANDREL_DIST ?? resolve(import.meta.dirname, '../../dist-test'));
 

@@ -3,14 +3,11 @@
 // prefix that reads as a preset ("0.2" of "0.25" became 1:5, the field hid and the "5" went
 // nowhere), and a Tab out of a title-block, text-annotation or group ψ field left the focus on
 // nothing, so what was typed next was lost.
-import { mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { Project } from '../../frontend/model/types';
 import { loadProject, openTab, WALL_WIDTH_MM, wallProject, whenPanelsUp } from './calc-support';
-import { startBrowser, type BrowserSession } from './harness';
+import { scratchFolder, startBrowser, type BrowserSession } from './harness';
 import { openPage } from './shell-support';
 import { clickSheet, dragSheet, exportPdf, firstSheet, pdfImage, sheetTool } from './sheets-support';
 
@@ -20,7 +17,7 @@ beforeAll(async () => {
 });
 afterAll(async () => session?.close());
 
-const work = mkdtempSync(join(tmpdir(), 'vandrel-panel-typing-'));
+const work = scratchFolder('vandrel-panel-typing-');
 const SHOTS = process.env.VANDREL_SHOTS;
 const shot = async (page: Page, name: string) => {
   if (SHOTS) await page.screenshot({ path: `${SHOTS}/${name}.png` });

@@ -2,21 +2,19 @@
 // with every tool through mouse and prompts, drags that record one undo step, a label picked over
 // a viewport, the autosave of a sheet edit, keys typed into the panel and aimed at its controls,
 // and the PDF exports of one sheet and of all sheets read back with poppler's tools.
-import { mkdirSync, mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { Sheet } from '../../frontend/model/types';
 import { calculateWith, loadProject, openTab, wallProject, whenPanelsUp } from './calc-support';
-import { drawnFrames, startBrowser, type BrowserSession } from './harness';
+import { drawnFrames, scratchFolder, startBrowser, type BrowserSession } from './harness';
 import { openPage, type OpenedPage } from './shell-support';
 import { clickSheet, dragSheet, exportPdf, firstSheet, modelOnSheet, pdftotext, poppler, sheetTool } from './sheets-support';
 
 let session: BrowserSession;
 let opened: OpenedPage;
 let page: Page;
-const work = mkdtempSync(join(tmpdir(), 'vandrel-sheets-'));
+const work = scratchFolder('vandrel-sheets-');
 const SHOTS = process.env.VANDREL_SHEET_SHOTS;
 if (SHOTS) mkdirSync(SHOTS, { recursive: true });
 const shot = async (name: string) => {

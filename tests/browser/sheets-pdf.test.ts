@@ -4,22 +4,21 @@
 // and table name both materials with the calculated λ; the temperature map shows its own
 // colours under the material fills, on screen and in the file's image; and a map of one colour
 // has no seam between its triangles.
-import { mkdirSync, mkdtempSync, readFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { Project, Results } from '../../frontend/model/types';
 import { rampColor, toByte } from '../../frontend/results/drawing/color-scale';
 import { calculateWith, LAYERS, loadProject, openTab, wallProject, whenPanelsUp } from './calc-support';
-import { startBrowser, type BrowserSession } from './harness';
+import { scratchFolder, startBrowser, type BrowserSession } from './harness';
 import { openPage, type OpenedPage } from './shell-support';
 import { clickSheet, dragSheet, exportPdf, firstSheet, modelOnSheet, pdfImage, pdftotext, poppler, sheetPoint, sheetTool, type Pixels } from './sheets-support';
 
 let session: BrowserSession;
 let opened: OpenedPage;
 let page: Page;
-const work = mkdtempSync(join(tmpdir(), 'vandrel-sheets-pdf-'));
+const work = scratchFolder('vandrel-sheets-pdf-');
 const SHOTS = process.env.VANDREL_SHEET_SHOTS;
 if (SHOTS) mkdirSync(SHOTS, { recursive: true });
 

@@ -37,6 +37,8 @@ in_virtual_display() {
     exit $?
   fi
   work=$E2E_WORK
+  # With the steps the script adds (a mount, a server), not in their place.
+  at_exit 'kill -KILL $pid $closing 2>/dev/null'
 }
 
 # Runs the check (a command) until it succeeds. The check leaves what it saw
@@ -59,11 +61,12 @@ poll() {
 
 pid=
 closing=
+# What the host is started through (a change of user), empty for none; it must exec the host.
+host_runner=()
 start_host() {
   rm -f "$work/probe/probe.js" "$work/probe/probe.out"
-  PATH="$work/bin:$PATH" "$exe" "$work/answers.json" "$work/probe" >"$work/out.$1" 2>"$work/err.$1" &
+  PATH="$work/bin:$PATH" "${host_runner[@]}" "$exe" "$work/answers.json" "$work/probe" >"$work/out.$1" 2>"$work/err.$1" &
   pid=$!
-  trap 'kill -KILL $pid $closing 2>/dev/null' EXIT
 }
 
 process_gone() { ! kill -0 "$1" 2>/dev/null; }

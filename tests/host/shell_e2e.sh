@@ -6,7 +6,8 @@
 # is closed, a second start offers the autosaved session, and Restore brings
 # it back. On a disk with no room left, Save As and Export THERM XML over good
 # files keep them byte for byte, leave nothing beside them and say why in
-# the status line.
+# the status line, until a Save As that works. Started as an unprivileged
+# user, Save As over a read-only project keeps it and says why.
 set -uo pipefail
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +19,7 @@ printf '{"regions":[]}\n' >"$work/models/good.vandra.json"
 printf '<THERM-XML/>\n' >"$work/models/good.thmx"
 full_answers=
 if full_folder "$work/models/good.vandra.json" "$work/models/good.thmx"; then
-  full_answers=", \"$full/good.vandra.json\", \"$full/good.thmx\""
+  full_answers=", \"$full/good.vandra.json\", \"$full/good.thmx\", \"$work/out/after-full.vandra.json\""
 else
   echo "note: no file system could be mounted here, so the full-disk steps are left out" >&2
 fi
@@ -67,7 +68,11 @@ if [[ -n $full_answers ]]; then
     cmp -s "$work/models/$file" "$full/$file" || fail "$file changed on the full disk: $(head -c 200 "$full/$file")"
   done
   [[ $(ls -A "$full" | tr '\n' ' ') == 'filler good.thmx good.vandra.json ' ]] || fail "the full folder holds $(ls -A "$full")"
-  dialogs=6
+  # A save that works: the failure above no longer holds.
+  menu_entry File btn-save-as
+  wait_for_file "$work/out/after-full.vandra.json"
+  wait_for_probe "document.getElementById('status-message').textContent" '""'
+  dialogs=7
 fi
 grep -c '^scripted dialog: ' "$work/err.1" | grep -qx $dialogs || { cat "$work/err.1" >&2; fail "not exactly $dialogs dialogs"; }
 stop_host
@@ -89,4 +94,30 @@ wait_for_file "$work/out/restored.vandra.json"
 node "$here/check_shell_e2e.mjs" "$work/models/wall.vandra.json" "$work/out/restored.vandra.json" ||
   fail "the restored project differs from the closed one"
 stop_host
+
+# ---- Third start, as a user who may read the project but not write it ----
+# Root may write any file, so only another user shows the refusal.
+if [[ $EUID == 0 ]]; then
+  locked=$work/models/locked.vandra.json
+  cp "$work/models/wall.vandra.json" "$locked"
+  printf '["%s"]\n' "$locked" >"$work/answers.json"
+  chown -R nobody:nogroup "$work"
+  chmod 0444 "$locked"
+  host_runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  start_host 3
+  find_window
+  wait_for_page third
+  # The offer of the session closed above covers the menus.
+  click_element '.recovery-dismiss'
+  wait_for_probe "document.querySelector('.recovery-banner') === null" true
+  menu_entry File btn-save-as
+  wait_for_probe "document.getElementById('status-message').textContent" \
+    "\"⚠ failed to open file at path: $locked with error: Permission denied (os error 13)\""
+  shot locked
+  cmp -s "$locked" "$work/models/wall.vandra.json" || fail "the read-only project changed: $(head -c 200 "$locked")"
+  [[ $(stat -c '%a %U' "$locked") == '444 nobody' ]] || fail "the read-only project is now $(stat -c '%a %U' "$locked")"
+  stop_host
+else
+  echo "note: not run as root, so the start as another user is left out" >&2
+fi
 echo "PASS"

@@ -3,8 +3,10 @@ import type { EditorApi } from '../../editor/editor-api';
 import { AUTOSAVE_KEY, autosaveProject } from '../../model/autosave';
 import { opsEditor } from '../../editor/ops/testing/ops-editor';
 import { createDefaultProject } from '../../model/defaults';
+import { showingExportFailure } from '../../model/export-file';
 import { installBrowserFiles } from '../../model/file-access';
 import { formatProjectFile, writeProjectFile } from '../../model/project-file-writer';
+import { overlapPairsText, setStatus } from '../../ui/status';
 import { memoryStorage } from '../../ui/testing/memory-storage';
 import { loadExample } from './examples';
 import { newProject, openProjectFile, saveProjectFile } from './file-menu';
@@ -51,6 +53,35 @@ describe('Save', () => {
     expect(ctx.statusEl.style.color).toBe('');
     expect(logged).toHaveBeenCalledWith('Save failed:', expect.any(Error));
     expect(localStorage.getItem(AUTOSAVE_KEY)).not.toBeNull();
+  });
+
+  const NO_ROOM = 'failed to write file at path: /full/model.vandra.json with error: No space left on device (os error 28)';
+  /** The desktop host: Save As answers the given paths in turn, and a write to /full fails as a full disk does. */
+  const hostSavingTo = (...paths: (string | null)[]) => vi.stubGlobal('__VANDREL_HOST__', {
+    invoke: async (command: string, _args: unknown, options?: { headers?: { path?: string } }) => {
+      if (command === 'plugin:dialog|save') return paths.shift() ?? null;
+      if (decodeURIComponent(options?.headers?.path ?? '').startsWith('/full/')) throw new Error(NO_ROOM);
+      return null;
+    },
+  });
+
+  const failed = `⚠ ${NO_ROOM}`;
+  const save = (ctx: MenuContext) => saveProjectFile(ctx);
+  const exportFailing = (ctx: MenuContext) => showingExportFailure(() => Promise.reject(new Error(NO_ROOM)), ctx.statusEl);
+  const overlapWarning = (ctx: MenuContext) => setStatus(ctx.statusEl, overlapPairsText(2), 'overlap');
+  test.each([
+    ['a failed Save', save, ['/full/model.vandra.json', '/home/u/model.vandra.json'], failed, ''],
+    ['a failed export', exportFailing, ['/home/u/model.vandra.json'], failed, ''],
+    ['a failed Save, then a cancelled one', save, ['/full/model.vandra.json', null], failed, failed],
+    ['an overlap warning', overlapWarning, ['/home/u/model.vandra.json'], overlapPairsText(2), overlapPairsText(2)],
+  ])('after %s, the next Save leaves the status line as it should', async (_, before, paths, shown, after) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    hostSavingTo(...paths);
+    const ctx = context();
+    await before(ctx);
+    expect(ctx.statusEl.textContent).toBe(shown);
+    await saveProjectFile(ctx);
+    expect(ctx.statusEl.textContent).toBe(after);
   });
 });
 

@@ -6,7 +6,7 @@ import { NO_FILE_SELECTED, openProject, saveProject } from '../../model/file-acc
 import type { Project } from '../../model/types';
 import { confirmAction, DISCARD_PROJECT } from '../../ui/confirm';
 import { translate } from '../../ui/i18n';
-import { failureText, overlapPairsText, setStatus } from '../../ui/status';
+import { clearFailure, overlapPairsText, setStatus, showFailure } from '../../ui/status';
 import { registerMenuAction, type MenuContext } from './registry';
 
 /**
@@ -40,11 +40,14 @@ export async function openProjectFile({ editor, statusEl }: MenuContext): Promis
 
 export async function saveProjectFile({ editor, statusEl }: MenuContext): Promise<void> {
   try {
-    if (await saveProject(editor.project, editor.results, editor.groupResults)) clearAutosave();
+    if (await saveProject(editor.project, editor.results, editor.groupResults)) {
+      clearAutosave();
+      clearFailure(statusEl);
+    }
   } catch (error) {
     // The autosave stays: it may be the only copy of the work.
     console.error('Save failed:', error);
-    setStatus(statusEl, failureText(error));
+    showFailure(statusEl, error);
   }
 }
 

@@ -1,18 +1,23 @@
 // A write that replaces a file does it whole or not at all, through the file
 // commands and through a download's save alike: a write that fails part way
 // (no room left, a write cut short, a kill) keeps the old file byte for byte
-// and leaves no other file beside it.
+// and leaves no other file beside it. It writes only a file the user may
+// write, and the file keeps its owner, group and access list.
+#include <grp.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <thread>
@@ -152,23 +157,41 @@ TEST(WholeFileWrite, ReplacesTheFileWholeOrLeavesItAsItWas) {
   }
 }
 
-TEST(WholeFileWrite, AFolderWithNoRoomLeftKeepsTheOldFile) {
-  TempFolder folder;
-  const fs::path full = folder / "full";
-  fs::create_directory(full);
-  if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{full};
-  const fs::path target = full / "good.vandra.json";
-  put_old_file(target);
-  {
-    // Every byte left taken, as on the user's disk.
-    std::ofstream filler(full / "filler", std::ios::binary);
+// A file system of 16 KiB of its own at `at`, gone at the end; `mounted` says
+// whether one could be made here (it needs root).
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& at) : at_(at) {
+    fs::create_directory(at_);
+    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=16k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+
+  // Every byte left taken, as on the user's disk.
+  void fill() const {
+    std::ofstream filler(at_ / "filler", std::ios::binary);
     const std::string block(1024, 'f');
     for (int i = 0; i < 64 && filler; ++i) filler.write(block.data(), block.size()).flush();
   }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+TEST(WholeFileWrite, AFolderWithNoRoomLeftKeepsTheOldFile) {
+  TempFolder folder;
+  const fs::path full = folder / "full";
+  const SmallDisk disk(full);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const fs::path target = full / "good.vandra.json";
+  put_old_file(target);
+  disk.fill();
   // A link from a folder with room into the full one: its target is the file replaced.
   const std::string alias = folder / "alias.vandra.json";
   fs::create_symlink(target, alias);
@@ -241,6 +264,244 @@ TEST(WholeFileWrite, AKillPartWayLeavesTheOldFileOrTheNewOneWhole) {
   }
   // At least one kill came before the new file took the name.
   EXPECT_GT(kept_old, 0);
+}
+
+// ---- Who may write what ----
+
+// The user who saves (nobody, as on most machines), a member of the group
+// kShared too; kOther owns what that user may only share. Neither needs an
+// entry in the user database.
+constexpr uid_t kUser = 65534;
+constexpr gid_t kUserGroup = 65534;
+constexpr gid_t kShared = 23456;
+constexpr uid_t kOther = 12345;
+
+constexpr char kAccessList[] = "system.posix_acl_access";
+
+// An access list as the kernel stores it: {tag, permissions, id} after a
+// version; `named` adds one named user with read and write.
+std::string access_list(mode_t mode, uid_t named) {
+  std::string blob;
+  const auto put = [&](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) blob.push_back(static_cast<char>(value >> (8 * i) & 0xff));
+  };
+  const auto entry = [&](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  };
+  constexpr std::uint32_t none = 0xffffffff;
+  put(2, 4);
+  entry(0x01, mode >> 6 & 7, none);  // the owner
+  entry(0x02, 6, named);             // the named user
+  entry(0x04, mode >> 3 & 7, none);  // the owning group
+  entry(0x10, 6, none);              // the mask
+  entry(0x20, mode & 7, none);       // others
+  return blob;
+}
+
+std::optional<std::string> access_list_of(const fs::path& path) {
+  char value[256];
+  const ssize_t size = ::getxattr(path.c_str(), kAccessList, value, sizeof value);
+  if (size < 0) return std::nullopt;
+  return std::string(value, static_cast<std::size_t>(size));
+}
+
+struct FileState {
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+  nlink_t links;
+  std::string bytes;
+  std::optional<std::string> access;
+  bool operator==(const FileState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const FileState& s) {
+  return out << "owner " << s.owner << ", group " << s.group << ", mode 0" << std::oct << s.mode << std::dec << ", "
+             << s.links << " links, " << s.bytes.size() << " bytes, " << (s.access ? "an" : "no") << " access list";
+}
+
+FileState state_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return {info.st_uid, info.st_gid, info.st_mode & 07777, info.st_nlink, contents(path), access_list_of(path)};
+}
+
+void make(const fs::path& path, uid_t owner, gid_t group, mode_t mode) {
+  ASSERT_EQ(::chown(path.c_str(), owner, group), 0) << path << ": " << std::strerror(errno);
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path << ": " << std::strerror(errno);
+}
+
+bool become_user() {
+  const gid_t groups[] = {kShared};
+  return ::setgroups(1, groups) == 0 && ::setgid(kUserGroup) == 0 && ::setuid(kUser) == 0;
+}
+
+// Root in a container may lack the right to change its user.
+bool can_become_user() {
+  if (::geteuid() != 0) return false;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(become_user() ? 0 : 1);
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The write as the user kUser makes it, in a child that has become that user.
+std::string write_as_user(Writer writer, const std::string& path, const std::string& bytes) {
+  int answer[2];
+  if (::pipe(answer) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    const std::string error = become_user() ? write_with(writer, path, bytes) : "cannot become the user";
+    [[maybe_unused]] const ssize_t told = ::write(answer[1], error.data(), error.size());
+    ::_exit(0);
+  }
+  ::close(answer[1]);
+  std::string error;
+  char chunk[512];
+  for (ssize_t n; (n = ::read(answer[0], chunk, sizeof chunk)) > 0;) error.append(chunk, static_cast<std::size_t>(n));
+  ::close(answer[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return error;
+}
+
+struct Protected {
+  const char* name;
+  uid_t folder_owner;
+  gid_t folder_group;
+  mode_t folder_mode;
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+  bool access;              // an access list naming kOther
+  bool second_link;         // a hard link beside it
+  const char* refusal;      // the reason of "failed to open file", nullptr: written
+  mode_t mode_after;
+};
+
+TEST(WholeFileWrite, WritesOnlyWhatTheUserMayAndKeepsWhatProtectsIt) {
+  if (!can_become_user()) GTEST_SKIP() << "needs root to make files of other users and to become one";
+  const Protected cases[] = {
+      {"the user's own read-only file", kUser, kUserGroup, 0755, kUser, kUserGroup, 0444, false, false,
+       "Permission denied (os error 13)", 0444},
+      {"another user's file in the user's folder", kUser, kUserGroup, 0755, kOther, kOther, 0644, false, false,
+       "Permission denied (os error 13)", 0644},
+      {"another user's set-id file in the user's folder", kUser, kUserGroup, 0755, 0, 0, 04755, false, false,
+       "Permission denied (os error 13)", 04755},
+      {"another owner's file shared through the group", 0, kShared, 0770, kOther, kShared, 0660, false, false, nullptr,
+       0660},
+      {"the user's file with an access list", kUser, kUserGroup, 0755, kUser, kUserGroup, 0640, true, false, nullptr,
+       0660},
+      {"the user's set-id file", kUser, kUserGroup, 0755, kUser, kUserGroup, 04755, false, false, nullptr, 0755},
+      {"the user's file with a second hard link", kUser, kUserGroup, 0755, kUser, kUserGroup, 0644, false, true,
+       nullptr, 0644},
+      {"the user's file in a folder the user may not write", 0, 0, 0755, kUser, kUserGroup, 0644, false, false,
+       nullptr, 0644},
+  };
+  TempFolder top;
+  make(top / "", 0, 0, 0755);
+  const std::string bytes = new_bytes(7361);
+  int row = 0;
+  for (const Writer writer : {Writer::FileCommand, Writer::Download}) {
+    for (const Protected& c : cases) {
+      SCOPED_TRACE(std::string(writer == Writer::Download ? "download: " : "file command: ") + c.name);
+      const fs::path folder = top / std::to_string(row++);
+      fs::create_directory(folder);
+      const fs::path target = folder / "shared.vandra.json";
+      std::ofstream(target, std::ios::binary) << kOld;
+      make(target, c.owner, c.group, c.mode);
+      if (c.access) {
+        const std::string list = access_list(c.mode, kOther);
+        if (::setxattr(target.c_str(), kAccessList, list.data(), list.size(), 0) != 0) {
+          std::cerr << "note: " << c.name << " is left out: the file system here has no access lists ("
+                    << std::strerror(errno) << ")\n";
+          continue;
+        }
+      }
+      if (c.second_link) fs::create_hard_link(target, folder / "other-name.vandra.json");
+      make(folder, c.folder_owner, c.folder_group, c.folder_mode);
+      const FileState before = state_of(target);
+
+      const std::string error = write_as_user(writer, target, bytes);
+
+      FileState expected = before;
+      expected.mode = c.mode_after;
+      if (c.refusal) {
+        EXPECT_EQ(error, "failed to open file at path: " + target.string() + " with error: " + c.refusal);
+      } else {
+        EXPECT_EQ(error, "");
+        expected.bytes = bytes;
+      }
+      EXPECT_EQ(state_of(target), expected);
+      std::set<std::string> names = {"shared.vandra.json"};
+      if (c.second_link) {
+        EXPECT_TRUE(contents(folder / "other-name.vandra.json") == expected.bytes);
+        names.insert("other-name.vandra.json");
+      }
+      EXPECT_EQ(names_in(folder), names);
+    }
+  }
+}
+
+TEST(WholeFileWrite, AFullDiskKeepsAFileWrittenInPlaceWhole) {
+  if (!can_become_user()) GTEST_SKIP() << "needs root to mount a file system and to become another user";
+  TempFolder top;
+  make(top / "", 0, 0, 0755);
+  const fs::path full = top / "full";
+  const SmallDisk disk(full);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  // Another owner's project that the user may write through the group only,
+  // so it cannot be replaced by a new file of the user's.
+  const fs::path target = full / "shared.vandra.json";
+  std::ofstream(target, std::ios::binary) << kOld;
+  make(target, kOther, kShared, 0660);
+  disk.fill();
+  make(full, 0, kShared, 0770);
+  const FileState before = state_of(target);
+
+  for (const Writer writer : {Writer::FileCommand, Writer::Download}) {
+    SCOPED_TRACE(writer == Writer::Download ? "download" : "file command");
+    EXPECT_EQ(write_as_user(writer, target, new_bytes(7361)),
+              "failed to write file at path: " + target.string() +
+                  " with error: No space left on device (os error 28)");
+    EXPECT_EQ(state_of(target), before);
+    EXPECT_EQ(names_in(full), (std::set<std::string>{"shared.vandra.json", "filler"}));
+  }
+}
+
+// ---- Links the user chose ----
+
+TEST(WholeFileWrite, ADownloadThroughALinkWritesTheFileItNames) {
+  TempFolder folder;
+  fs::create_directory(folder / "drawings");
+  fs::create_symlink("missing.pdf", folder / "dangling.pdf");
+  fs::create_symlink("loop-b.pdf", folder / "loop-a.pdf");
+  fs::create_symlink("loop-a.pdf", folder / "loop-b.pdf");
+  fs::create_symlink("drawings", folder / "to-folder.pdf");
+  const std::string bytes = new_bytes(1200);
+
+  EXPECT_EQ(write_with(Writer::Download, folder / "dangling.pdf", bytes), "");
+  EXPECT_TRUE(fs::is_symlink(folder / "dangling.pdf"));
+  EXPECT_TRUE(contents(folder / "missing.pdf") == bytes);
+
+  const struct {
+    const char* chosen;
+    std::string refusal;
+  } refused[] = {
+      {"loop-a.pdf", "failed to open file at path: " + folder / "loop-a.pdf" +
+                         " with error: Too many levels of symbolic links (os error 40)"},
+      {"to-folder.pdf", "failed to open file at path: " + folder / "drawings" + " with error: Is a directory (os error 21)"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.chosen);
+    EXPECT_EQ(write_with(Writer::Download, folder / c.chosen, bytes), c.refusal);
+  }
+  EXPECT_EQ(names_in(folder / ""),
+            (std::set<std::string>{"drawings", "dangling.pdf", "missing.pdf", "loop-a.pdf", "loop-b.pdf", "to-folder.pdf"}));
+  EXPECT_TRUE(fs::is_empty(folder / "drawings"));
 }
 
 }  // namespace
