@@ -23,6 +23,9 @@ patience=90
 fail() {
   echo "FAIL: $*" >&2
   [[ -n ${work:-} ]] && tail -n 15 "$work"/err.* >&2 2>/dev/null
+  # A display that went away is the server's story, not the host's.
+  xdpyinfo >/dev/null 2>&1 ||
+    echo "the display ${DISPLAY:-} does not answer; its server said: $(tail -n 5 "${work:-.}/display.log" 2>/dev/null)" >&2
   exit 1
 }
 
