@@ -14,23 +14,16 @@
 #include <vector>
 
 #include "permissions/fs_scope.h"
+#include "permissions/no_follow.h"
 
 namespace vandrel {
 namespace {
 
+using permissions::Fd;
+
 constexpr int kNameTries = 16;
 
 [[noreturn]] void fail(std::string_view step, int error) { throw FileStepError(step, error); }
-
-struct OwnedFd {
-  explicit OwnedFd(int fd) : fd(fd) {}
-  ~OwnedFd() {
-    if (fd >= 0) ::close(fd);
-  }
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  const int fd;
-};
 
 // Hidden, and short enough beside any target name that fits the folder.
 std::string spare_name() {
@@ -99,6 +92,13 @@ bool copy_attributes(int from, int to) {
   return true;
 }
 
+// The new name on disk too; the file itself already is. A failure here no
+// longer concerns the bytes, so it is not reported.
+void flush_folder(int folder) {
+  const Fd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (readable) ::fsync(readable.get());
+}
+
 // The new file until it is published: closed, and removed if it has a name
 // by then, whatever way the write ends.
 class NewFile {
@@ -130,8 +130,6 @@ class NewFile {
     return EEXIST;
   }
 
-  void write(std::span<const std::uint8_t> bytes) { write_all(fd_, bytes); }
-
   // Makes the new file the old one's equal in all but its bytes; false where
   // it cannot be (an owner or group this user may not give, an attribute it
   // may not set). Set-id bits are never given: the new bytes are not what
@@ -147,10 +145,15 @@ class NewFile {
     return true;
   }
 
-  void flush() {
+  // The bytes, on disk before the file takes `name`, and the name on disk too.
+  void write_and_publish(std::span<const std::uint8_t> bytes, const std::string& name, Publish publish) {
+    write_all(fd_, bytes);
     if (::fsync(fd_) != 0) fail("write file", errno);
+    this->publish(name, publish);
+    flush_folder(folder_);
   }
 
+ private:
   void publish(const std::string& name, Publish publish) {
     if (publish == Publish::CreateNew) {
       const int done = unnamed() ? link_as(name)
@@ -163,7 +166,6 @@ class NewFile {
     spare_.clear();
   }
 
- private:
   bool unnamed() const { return spare_.empty(); }
 
   // Gives the unnamed file the name `name`. Through /proc, which needs no
@@ -192,20 +194,10 @@ class NewFile {
   std::string spare_;
 };
 
-// The new name on disk too; the file itself already is. A failure here no
-// longer concerns the bytes, so it is not reported.
-void flush_folder(int folder) {
-  const OwnedFd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (readable.fd >= 0) ::fsync(readable.fd);
-}
-
 void write_new(int folder, const std::string& name, std::span<const std::uint8_t> bytes, Publish publish) {
   NewFile file(folder);
   if (const int error = file.open(0666)) fail("open file", error);
-  file.write(bytes);
-  file.flush();
-  file.publish(name, publish);
-  flush_folder(folder);
+  file.write_and_publish(bytes, name, publish);
 }
 
 // A new file in the old one's place, where it can take that place entirely;
@@ -222,10 +214,7 @@ bool replace_by_rename(int folder, const std::string& name, std::span<const std:
   }
   // Settled before a byte is written, so a file that must be written in place costs no second write.
   if (!file.take_status_of(old, replaced)) return false;
-  file.write(bytes);
-  file.flush();
-  file.publish(name, Publish::Replace);
-  flush_folder(folder);
+  file.write_and_publish(bytes, name, Publish::Replace);
   return true;
 }
 
@@ -273,15 +262,15 @@ void replace_file_at(int folder, const std::string& name, std::span<const std::u
   // The file itself is asked, as a plain save asks it: renaming over it needs
   // only the folder, and would replace a file the user may not write.
   // O_NONBLOCK: a FIFO swapped in is refused, not waited on.
-  const OwnedFd old(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (old.fd < 0) {
+  const Fd old(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!old) {
     if (errno != ENOENT) fail("open file", errno);
     return write_new(folder, name, bytes, publish);
   }
   struct stat replaced {};
-  if (::fstat(old.fd, &replaced) != 0) fail("open file", errno);
+  if (::fstat(old.get(), &replaced) != 0) fail("open file", errno);
   if (!S_ISREG(replaced.st_mode)) fail("open file", ENXIO);
-  if (!replace_by_rename(folder, name, bytes, old.fd, replaced)) overwrite(old.fd, replaced, bytes);
+  if (!replace_by_rename(folder, name, bytes, old.get(), replaced)) overwrite(old.get(), replaced, bytes);
 }
 
 void replace_chosen_file(const std::filesystem::path& chosen, std::span<const std::uint8_t> bytes) {
@@ -294,14 +283,14 @@ void replace_chosen_file(const std::filesystem::path& chosen, std::span<const st
     }
     const std::string name = path.filename().string();
     if (name.empty()) throw FileStepError("open file", EISDIR);
-    const OwnedFd folder(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.fd < 0) throw FileStepError("open file", errno);
+    const Fd folder(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) throw FileStepError("open file", errno);
     struct stat info {};
-    if (::fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
+    if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
       // A folder, or a FIFO or device that opening for writing would wait on or drive.
       throw FileStepError("open file", S_ISDIR(info.st_mode) ? EISDIR : ENXIO);
     }
-    replace_file_at(folder.fd, name, bytes, Publish::Replace);
+    replace_file_at(folder.get(), name, bytes, Publish::Replace);
   } catch (const FileStepError& e) {
     throw std::runtime_error(file_failure_text(e.step(), path.string(), e.code().value()));
   }
