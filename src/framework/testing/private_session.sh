@@ -20,9 +20,14 @@ private_session() {
 # Xvfb binds a free display number itself and reports it on a descriptor once
 # it accepts connections, so tests started side by side never share a display
 # (a scan for a free number, as xvfb-run does, races with the next test's).
+# Without the server resets each time its last client leaves, and a
+# client that connects during the reset is dropped: the host, starting while
+# a window search polls, then failed with "cannot open the display".
 with_virtual_display() {
   local reported=$work/display
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$reported" 2>"$reported.log" &
+  # Made here, not by the server's redirection, which the loop may outrun.
+  : >"$reported"
+  Xvfb -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3>"$reported" 2>"$reported.log" &
   local server=$!
   at_exit "kill -TERM $server 2>/dev/null"
   local deadline=$((SECONDS + 60))
