@@ -2,7 +2,8 @@
 // region coordinates to show, hit-test, snap to, measure, edit or export them. Arithmetic takes
 // null as 0, so each reader would quietly use the point (0, 50): the fixture puts that point well
 // away from the rest of the region, where a stand-in shows. A region with no vertex that is a
-// number is drawn nowhere, and every reader must answer as if it were not there.
+// number is drawn nowhere, and every reader must answer as if it were not there; one with one or
+// two is drawn nowhere either, and what selects must answer so.
 import { produce } from 'immer';
 import { afterEach, describe, expect, test } from 'vitest';
 import { exportDxf } from './dxf/export-dxf';
@@ -23,6 +24,7 @@ import { condition, edge, projectWith, rect, region } from './model/testing/fixt
 import type { Point2D, Region, Sheet } from './model/types';
 import { fixedTransform, noTheme } from './results/testing/fixtures';
 import { RecordingContext } from './results/testing/recording-context';
+import { runRegionAction } from './shell/region-actions';
 import { snapCandidates } from './sheets/sheet-hit';
 import { modelCentroid, newViewport } from './sheets/sheet-layout';
 import { exportThmx } from './thmx/export-thmx';
@@ -220,30 +222,15 @@ describe('a region with a vertex that is not a number', () => {
 
 describe('a region with no vertex that is a number', () => {
   // As a file's [[null, null], …] or [[1e400, 1e400], …] reads: drawn nowhere. Taken as the 0 of
-  // arithmetic it would lie at the origin, so the probes below look there too.
+  // arithmetic it would lie at the origin, so the probes below look there too. What selects is in
+  // the table of regions without an outline below.
   const blank = (): Region => region('r0', Array.from({ length: 4 }, () => ({ x: NOT_A_NUMBER, y: NOT_A_NUMBER })), { name: 'Blank' });
   const square = (): Region => region('r1', rect(100, 100, 100, 100), { name: 'Square' });
   const ids = (regions: readonly Region[]) => regions.map((r) => r.id);
-  const taken = (takes: typeof insideBox, from: Point2D, to: Point2D) => (regions: Region[]) =>
-    ids(regions.filter((r) => takes(r, boxOf(from, to))));
   const imported = (current: Region[], file: Region[]) =>
     buildGroupImport(projectWith({ regions: current }), projectWith({ regions: file }), 'in.vandra.json');
 
   const readers: { name: string; answer: (regions: Region[]) => unknown }[] = [
-    { name: 'a left-to-right box over empty canvas at the origin', answer: taken(insideBox, { x: -10, y: -10 }, { x: 10, y: 10 }) },
-    { name: 'a left-to-right box over empty canvas elsewhere', answer: taken(insideBox, { x: 300, y: 300 }, { x: 400, y: 400 }) },
-    { name: 'a left-to-right box around the square', answer: taken(insideBox, { x: 90, y: 90 }, { x: 210, y: 210 }) },
-    { name: 'a right-to-left box over empty canvas at the origin', answer: taken(touchesBox, { x: 10, y: 10 }, { x: -10, y: -10 }) },
-    { name: 'a right-to-left box around the square', answer: taken(touchesBox, { x: 210, y: 210 }, { x: 90, y: 90 }) },
-    { name: 'a Boundary-tab box around the origin and the square', answer: (regions) => edgesInBox(regions, boxOf({ x: -10, y: -10 }, { x: 210, y: 210 })) },
-    {
-      name: 'a click, the Tab cycle and the region chooser at the origin and in the square',
-      answer: (regions) => [ids(regionsAt(regions, { x: 0, y: 0 })), ids(regionsAt(regions, { x: 150, y: 150 }))],
-    },
-    {
-      name: 'the vertex and the edge under the cursor at the origin',
-      answer: (regions) => [vertexAt(regions, screenOf({ x: 0, y: 0 }), view), edgeAt(regions, screenOf({ x: 0, y: 0 }), view)],
-    },
     {
       name: 'snapping at the origin',
       answer: (regions) => {
@@ -288,5 +275,95 @@ describe('a region with no vertex that is a number', () => {
 
   test.each(readers)('$name: as with the region not there', ({ answer }) => {
     for (const others of [[], [square()]]) expect(answer([blank(), ...others])).toEqual(answer(others));
+  });
+});
+
+describe('what takes a region, by how many of its vertices are numbers', () => {
+  // Drawn nowhere, so no click, box or region operation may take it; with three it is drawn and
+  // taken as ever. A fixture has its vertices that are numbers at the first spots of one place, the
+  // rest null, and comes first in project order, where a first-hit test would answer with it.
+  const SPOTS = {
+    inside: [{ x: 130, y: 150 }, { x: 170, y: 150 }, { x: 150, y: 170 }],
+    empty: [{ x: 330, y: 50 }, { x: 370, y: 50 }, { x: 350, y: 70 }],
+  };
+  type Place = keyof typeof SPOTS;
+  const square = (): Region => region('r1', rect(100, 100, 100, 100), { name: 'Square' });
+  const sparse = (count: number, place: Place): Region =>
+    region('h', [...SPOTS[place].slice(0, count), ...Array.from({ length: 4 - count }, () => ({ x: NOT_A_NUMBER, y: NOT_A_NUMBER }))]);
+
+  const ids = (regions: readonly Region[]) => regions.map((r) => r.id);
+  const hit = (found: { regionId: string } | null) => (found ? [found.regionId] : []);
+  const boxed = (takes: typeof insideBox, from: Point2D, to: Point2D) => (regions: Region[]) => ids(regions.filter((r) => takes(r, boxOf(from, to))));
+  const boundaryBox = (from: Point2D, to: Point2D) => (regions: Region[]) => [...new Set(edgesInBox(regions, boxOf(from, to)).map((e) => e.regionId))];
+  /** The partner Union picks for the square, none when it alerts instead. */
+  const partnerOfSquare = (regions: Region[]): string[] => {
+    const partners: string[] = [];
+    const take = (_selected: string, partner: string) => {
+      partners.push(partner);
+      return { done: true } as const;
+    };
+    const editor = {
+      project: projectWith({ regions }),
+      getSelectedRegion: () => regions.find((r) => r.id === 'r1') ?? null,
+      mergeRegions: take,
+      subtractRegions: take,
+      splitRegions: take,
+      unmergeRegion: () => ({ done: true }) as const,
+    };
+    runRegionAction(editor, 'union', () => {});
+    return partners;
+  };
+
+  // The origin is where the nulls would lie as 0; no fixture has a vertex that is a number there.
+  const probes: { name: string; at: Place | 'origin'; answer: (regions: Region[]) => string[] }[] = [
+    { name: 'a left-to-right box at the origin', at: 'origin', answer: boxed(insideBox, { x: -10, y: -10 }, { x: 10, y: 10 }) },
+    { name: 'a right-to-left box at the origin', at: 'origin', answer: boxed(touchesBox, { x: 10, y: 10 }, { x: -10, y: -10 }) },
+    { name: 'a left-to-right box over empty canvas', at: 'empty', answer: boxed(insideBox, { x: 300, y: 0 }, { x: 400, y: 100 }) },
+    { name: 'a right-to-left box over empty canvas', at: 'empty', answer: boxed(touchesBox, { x: 400, y: 100 }, { x: 300, y: 0 }) },
+    { name: 'a left-to-right box around the square', at: 'inside', answer: boxed(insideBox, { x: 90, y: 90 }, { x: 210, y: 210 }) },
+    { name: 'a right-to-left box around the square', at: 'inside', answer: boxed(touchesBox, { x: 210, y: 210 }, { x: 90, y: 90 }) },
+    { name: 'a Boundary-tab box around the origin and the square', at: 'inside', answer: boundaryBox({ x: -10, y: -10 }, { x: 210, y: 210 }) },
+    { name: 'a Boundary-tab box over empty canvas', at: 'empty', answer: boundaryBox({ x: 300, y: 0 }, { x: 400, y: 100 }) },
+    { name: 'a click, the Tab cycle and the region chooser at the origin', at: 'origin', answer: (regions) => ids(regionsAt(regions, { x: 0, y: 0 })) },
+    { name: 'a click, the Tab cycle and the region chooser in the square', at: 'inside', answer: (regions) => ids(regionsAt(regions, { x: 150, y: 155 })) },
+    { name: 'a click, the Tab cycle and the region chooser over empty canvas', at: 'empty', answer: (regions) => ids(regionsAt(regions, { x: 350, y: 55 })) },
+    { name: 'the vertex under the cursor at the origin', at: 'origin', answer: (regions) => hit(vertexAt(regions, screenOf({ x: 0, y: 0 }), view)) },
+    { name: 'the vertex under the cursor in the square', at: 'inside', answer: (regions) => hit(vertexAt(regions, screenOf(SPOTS.inside[0]), view)) },
+    { name: 'the vertex under the cursor over empty canvas', at: 'empty', answer: (regions) => hit(vertexAt(regions, screenOf(SPOTS.empty[0]), view)) },
+    { name: 'the edge under the cursor at the origin', at: 'origin', answer: (regions) => hit(edgeAt(regions, screenOf({ x: 0, y: 0 }), view)) },
+    { name: 'the edge under the cursor in the square', at: 'inside', answer: (regions) => hit(edgeAt(regions, screenOf({ x: 150, y: 150 }), view)) },
+    { name: 'the edge under the cursor over empty canvas', at: 'empty', answer: (regions) => hit(edgeAt(regions, screenOf({ x: 350, y: 50 }), view)) },
+    { name: "the square's boolean partner", at: 'inside', answer: partnerOfSquare },
+  ];
+
+  const COUNTS = ['no vertex that is a number', 'one vertex that is a number', 'two vertices that are numbers', 'three vertices that are numbers'];
+  const fixtures = [
+    { name: COUNTS[0], count: 0, place: 'inside' as Place },
+    ...[1, 2, 3].flatMap((count) =>
+      (['inside', 'empty'] as const).map((place) => ({ name: `${COUNTS[count]}, ${place === 'inside' ? 'in the square' : 'over empty canvas'}`, count, place })),
+    ),
+  ];
+
+  // A drawn region joins, first, what the probes at its place take; a hidden one changes no answer.
+  test.each(fixtures)('$name, beside the square', ({ count, place }) => {
+    const answers = (regions: Region[]) => Object.fromEntries(probes.map((p) => [p.name, p.answer(regions)]));
+    const expected = Object.fromEntries(
+      probes.map((p) => {
+        const without = p.answer([square()]);
+        return [p.name, count >= 3 && p.at === place ? ['h', ...without] : without];
+      }),
+    );
+    expect(answers([sparse(count, place), square()])).toEqual(expected);
+  });
+
+  // A group chosen in its panel can still select one: then it shows no handle, and no condition.
+  test.each([1, 2].map((count) => ({ name: COUNTS[count], count })))('selected with $name, it shows no handle, and its edge no condition', ({ count }) => {
+    const hidden = sparse(count, 'empty');
+    const rec = drawn((r) => {
+      const overlay = { box: null, selected: [hidden], hoveredEdge: { regionId: 'h', index: 0 }, hoveredVertex: null, draggedVertex: null };
+      renderSelectOverlay(r.ctx, view, overlay, noTheme);
+      new GeometryRenderer(noTheme).renderBCEdges(r.ctx, view, [hidden], [condition('bc1', [edge('h', 0)])], true);
+    });
+    expect(rec.calls).toEqual([]);
   });
 });

@@ -2,6 +2,7 @@ import { describe, expect, test } from 'vitest';
 import {
   boundingBox,
   detectOverlaps,
+  hasOutline,
   intersectPolygons,
   pointInPolygon,
   polygonArea,
@@ -52,6 +53,16 @@ describe('queries', () => {
     { name: 'no point that is a number', points: [{ x: NOT_A_NUMBER, y: NOT_A_NUMBER }, { x: Infinity, y: 0 }], box: null },
   ])('boundingBox of $name', ({ points, box }) => {
     expect(boundingBox(points)).toEqual(box);
+  });
+
+  test.each([
+    { name: 'three points', points: rect(0, 0).slice(0, 3), outline: true },
+    { name: 'three points that are numbers among nulls', points: [{ x: NOT_A_NUMBER, y: 0 }, ...rect(0, 0).slice(0, 3), { x: 0, y: NOT_A_NUMBER }], outline: true },
+    { name: 'two points that are numbers among nulls', points: [...rect(0, 0).slice(0, 2), { x: NOT_A_NUMBER, y: NOT_A_NUMBER }, { x: Infinity, y: 0 }], outline: false },
+    { name: 'one point', points: [{ x: 0, y: 0 }], outline: false },
+    { name: 'no point', points: [], outline: false },
+  ])('hasOutline of $name', ({ points, outline }) => {
+    expect(hasOutline(points)).toBe(outline);
   });
 
   test('an empty outline contains nothing', () => {

@@ -208,6 +208,13 @@ function overlapOf(a: Region, b: Region): RegionOverlap | null {
 export const isFinitePoint = (p: Point2D): boolean => Number.isFinite(p.x) && Number.isFinite(p.y);
 
 /**
+ * Whether the vertices that are numbers make an outline: three of them at least. The view draws
+ * no other region, so no click, box or region operation may take one either: the user can neither
+ * see it nor have meant it.
+ */
+export const hasOutline = (vertices: readonly Point2D[]): boolean => vertices.filter(isFinitePoint).length >= 3;
+
+/**
  * Whether every coordinate is a finite number. The clipping library throws on a vertex that is
  * not; the mesher refuses it with a message of its own.
  */

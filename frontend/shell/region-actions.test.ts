@@ -5,6 +5,8 @@ import { rect, region } from '../model/testing/fixtures';
 import type { Region } from '../model/types';
 import { runRegionAction } from './region-actions';
 
+const NOT_A_NUMBER = null as unknown as number;
+
 const square = (id: string, x: number, extra: Partial<Region> = {}): Region =>
   region(id, rect(x, 0), { materialId: 'concrete', ...extra });
 
@@ -25,8 +27,10 @@ function fakeEditor(regions: Region[], selected: string | null, outcome: () => O
 
 describe('region actions', () => {
   test('the partner is the first overlapping region in project order, the selection first', () => {
-    // c does not touch b; a and d both overlap b, a comes first.
-    const regions = [square('c', 100), square('a', 5), square('b', 0), square('d', -5)];
+    // c does not touch b; h is not drawn, its two vertices that are numbers inside b; a and d both
+    // overlap b, a comes first.
+    const hidden = region('h', [{ x: 2, y: 2 }, { x: 8, y: 8 }, { x: NOT_A_NUMBER, y: NOT_A_NUMBER }]);
+    const regions = [square('c', 100), hidden, square('a', 5), square('b', 0), square('d', -5)];
     const { editor, op } = fakeEditor(regions, 'b');
     const say = vi.fn();
     runRegionAction(editor, 'subtract', say);

@@ -3,7 +3,7 @@
 // the operation itself goes through.
 import type { EditorApi } from '../editor/editor-api';
 import type { OpOutcome, OpRefusal } from '../editor/ops/types';
-import { isFinitePoint, polygonsOverlap } from '../model/geometry';
+import { hasOutline, isFinitePoint, polygonsOverlap } from '../model/geometry';
 import type { Point2D, Region } from '../model/types';
 import { translate } from '../ui/i18n';
 
@@ -49,10 +49,11 @@ export function runRegionAction(editor: ActionEditor, action: RegionAction, say:
   if (regions.length < 2) return say(translate('alert.needTwoRegions'));
   const selected = editor.getSelectedRegion();
   if (!selected) return say(translate('alert.selectRegionFirst'));
-  // The search leaves out a vertex that is not a number, as the hit tests do; the operation itself
-  // then refuses such a pair with its own reason.
+  // The search leaves out what the hit tests do: a vertex that is not a number, and a region
+  // without an outline, which the user can neither see nor mean. The operation itself then refuses
+  // a partner with a vertex that is not a number with its own reason.
   const known = (region: Region): Point2D[] => region.vertices.filter(isFinitePoint);
-  const partner = regions.find((r) => r.id !== selected.id && polygonsOverlap(known(selected), known(r)));
+  const partner = regions.find((r) => r.id !== selected.id && hasOutline(r.vertices) && polygonsOverlap(known(selected), known(r)));
   if (!partner) return say(translate('alert.noOverlap'));
   const operations: Record<BooleanAction, (a: string, b: string) => OpOutcome> = {
     union: (a, b) => editor.mergeRegions(a, b),

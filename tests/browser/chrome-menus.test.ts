@@ -141,11 +141,14 @@ describe('whole-project replacements', () => {
 
 describe('a file with a coordinate that is not a number', () => {
   // 1e400 is too large for a double: the reader takes it as null, and the file still opens. r3 has
-  // no vertex that is a number and is drawn nowhere; it comes before r2, so a selection that took
-  // it along would hold it first, and Delete would remove it instead.
+  // no vertex that is a number, r4 two, inside r2, and r5 one, inside r1: none is drawn. They come
+  // before r2, so a selection that took one along would hold it first, and Delete would remove it
+  // instead.
   const UNTIDY =
     '{"regions":[{"id":"r1","material":"concrete","polygon":[[0,0],[1e400,0],[100,100],[0,100]]},' +
     '{"id":"r3","material":"concrete","polygon":[[null,null],[1e400,1e400],[null,null],[null,null]]},' +
+    '{"id":"r4","material":"concrete","polygon":[[null,null],[150,20],[null,null],[150,80]]},' +
+    '{"id":"r5","material":"concrete","polygon":[[null,null],[null,null],[20,60],[null,null]]},' +
     '{"id":"r2","material":"concrete","polygon":[[100,0],[200,0],[200,100],[100,100]]}],' +
     '"boundaryConditions":[{"type":"convective","temperature":0,"h":25,"tag":"exterior","edges":[["r1",3]]},' +
     '{"type":"convective","temperature":20,"h":7.69,"tag":"interior","edges":[["r2",1]]}]}';
@@ -155,10 +158,12 @@ describe('a file with a coordinate that is not a number', () => {
     const chooser = page.waitForEvent('filechooser');
     await clickMenu(page, FILE, '#btn-load');
     await (await chooser).setFiles({ name: 'untidy.vandra.json', mimeType: 'application/json', buffer: Buffer.from(UNTIDY) });
-    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Regions: 3');
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Regions: 5');
   }
 
   const BLANK = [[null, null], [null, null], [null, null], [null, null]];
+  const TWO_POINTS = [[null, null], [150, 20], [null, null], [150, 80]];
+  const LONE_POINT = [[null, null], [null, null], [20, 60], [null, null]];
 
   async function saved(page: Page): Promise<Record<string, unknown>> {
     const download = page.waitForEvent('download');
@@ -176,7 +181,7 @@ describe('a file with a coordinate that is not a number', () => {
 
     await openUntidy(page);
     expect(await editorState(page)).toMatchObject({ results: null, previewMesh: null, groupResults: [], overlaps: 0 });
-    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.id))).toEqual(['r1', 'r3', 'r2']);
+    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.id))).toEqual(['r1', 'r3', 'r4', 'r5', 'r2']);
     expect(await page.locator('#val-u-factor').textContent()).toBe('—');
 
     expect(await calculateWith(page, 'cholesky')).toBe('⚠ Solver error: regions[0].vertices[1].x: expected a number');
@@ -187,6 +192,8 @@ describe('a file with a coordinate that is not a number', () => {
     expect(polygons(file)).toEqual([
       [[0, 0], [null, 0], [100, 100], [0, 100]],
       BLANK,
+      TWO_POINTS,
+      LONE_POINT,
       [[100, 0], [200, 0], [200, 100], [100, 100]],
     ]);
     expect(file).not.toHaveProperty('results');
@@ -196,7 +203,7 @@ describe('a file with a coordinate that is not a number', () => {
     await whenStarted(page);
     await page.click('.recovery-restore');
     await expect.poll(() => page.locator('#status-message').innerText()).toBe('Restored from autosave');
-    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.vertices[1].x))).toEqual([null, null, 200]);
+    expect(await page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.vertices[1].x))).toEqual([null, null, 150, null, 200]);
     expect(pageErrors).toEqual([]);
     expect(opened.dialogs).toEqual([]);
     await context.close();
@@ -239,7 +246,7 @@ describe('a file with a coordinate that is not a number', () => {
     await context.close();
   });
 
-  test('a left-to-right box takes only what it holds, never r3; Delete removes the boxed r2, and r3 is saved as it was', async () => {
+  test('a left-to-right box takes only what it holds and is drawn, never r3, r4 or r5; Delete removes the boxed r2, and the hidden ones are saved as they were', async () => {
     const opened = await open();
     const { page, context } = opened;
     const pageErrors: string[] = [];
@@ -262,20 +269,22 @@ describe('a file with a coordinate that is not a number', () => {
     const selected = () => page.evaluate(() => [...window.__vandrel!.editor.selection.getSelectedRegionIds()]);
     const ids = () => page.evaluate(() => window.__vandrel!.editor.project.regions.map((r) => r.id));
 
-    // Around r2, from below r1's outline: r1's vertex (100, 100) is in the box, its (0, 0) is not.
+    // Around r2 and r4's two points, from below r1's outline: r1's vertex (100, 100) is in the box,
+    // its (0, 0) is not.
     await drag({ x: 95, y: -4 }, { x: 205, y: 104 });
     await expect.poll(selected).toEqual(['r2']);
+    await page.locator('#main-canvas').screenshot({ path: '/tmp/chrome-shots/untidy-box-selection.png' });
     await page.keyboard.press('Delete');
-    await expect.poll(ids).toEqual(['r1', 'r3']);
-    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Regions: 2');
+    await expect.poll(ids).toEqual(['r1', 'r3', 'r4', 'r5']);
+    await expect.poll(() => page.locator('#status-message').innerText()).toBe('Regions: 4');
 
-    // Over the canvas r2 left empty, then with Shift around r1: a first box that took r3 would
-    // leave it selected beside r1.
-    await drag({ x: 120, y: 20 }, { x: 180, y: 80 });
+    // Over the canvas r2 left empty, around r4's points, then with Shift around r1 and r5's point: a
+    // first box that took r3 or r4 would leave it selected beside r1, a second that took r5 add it.
+    await drag({ x: 120, y: 10 }, { x: 180, y: 90 });
     await drag({ x: -8, y: -4 }, { x: 104, y: 104 }, true);
     await expect.poll(selected).toEqual(['r1']);
 
-    expect(polygons(await saved(page))).toEqual([[[0, 0], [null, 0], [100, 100], [0, 100]], BLANK]);
+    expect(polygons(await saved(page))).toEqual([[[0, 0], [null, 0], [100, 100], [0, 100]], BLANK, TWO_POINTS, LONE_POINT]);
     expect(pageErrors).toEqual([]);
     expect(opened.dialogs).toEqual([]);
     await context.close();

@@ -1,15 +1,15 @@
 // Which regions the model view draws, and screen paths through model points.
 
-import { isFinitePoint } from '../../model/geometry';
+import { hasOutline, isFinitePoint } from '../../model/geometry';
 import type { Layer, Point2D, Region } from '../../model/types';
 import type { ViewTransform } from '../../ui/canvas/view-transform';
 
 /**
- * At least three vertices that are numbers, and not on a hidden layer (an unknown layer id counts
- * as shown). A vertex that is not a number is left out of the drawing, not put at a stand-in place.
+ * An outline, and not on a hidden layer (an unknown layer id counts as shown). A vertex that is not
+ * a number is left out of the drawing, not put at a stand-in place.
  */
 export function isDrawn(region: Region, layersById: ReadonlyMap<string, Layer>): boolean {
-  return region.vertices.filter(isFinitePoint).length >= 3 && layersById.get(region.layerId)?.visible !== false;
+  return hasOutline(region.vertices) && layersById.get(region.layerId)?.visible !== false;
 }
 
 export function indexById<T extends { id: string }>(items: readonly T[]): Map<string, T> {

@@ -110,7 +110,7 @@ export class GeometryRenderer {
       ctx.lineWidth = 3;
       for (const ref of bc.edges) {
         const region = regionsById.get(ref.regionId);
-        if (!region || layersById.get(region.layerId)?.visible === false) continue;
+        if (!region || !isDrawn(region, layersById)) continue;
         const n = region.vertices.length;
         if (!Number.isInteger(ref.edgeIndex) || ref.edgeIndex < 0 || ref.edgeIndex >= n) continue;
         const a = region.vertices[ref.edgeIndex];

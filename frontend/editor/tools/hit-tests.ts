@@ -1,9 +1,11 @@
 // What lies under the cursor or inside a selection box. Handle and edge tests work in screen
 // pixels, so they feel the same at every zoom; region and box tests work in model millimetres.
 // A vertex that is not a number is left out of every test, and so is each edge it ends: taken as
-// the 0 that arithmetic makes of null, it would be hit where nothing is drawn.
+// the 0 that arithmetic makes of null, it would be hit where nothing is drawn. A region without an
+// outline is left out whole, its edges too: the view draws none of it, so whatever took it would
+// take a region the user cannot see in place of the one chosen.
 
-import { edgesCross, isFinitePoint, pointInPolygon } from '../../model/geometry';
+import { type Box, edgesCross, hasOutline, isFinitePoint, pointInPolygon } from '../../model/geometry';
 import type { EdgeRef, Point2D, Region } from '../../model/types';
 import type { ScreenPoint, ViewTransform } from '../../ui/canvas/view-transform';
 import { nearestPointOnSegment } from '../snap-engine';
@@ -18,18 +20,13 @@ export interface VertexHit {
   index: number;
 }
 
-export interface Box {
-  minX: number;
-  minY: number;
-  maxX: number;
-  maxY: number;
-}
-
 type Outline = Pick<Region, 'id' | 'vertices'>;
+
+const outlined = <R extends Outline>(regions: readonly R[]): R[] => regions.filter((r) => hasOutline(r.vertices));
 
 /** The first vertex, regions in the given order, within the handle radius of the cursor. */
 export function vertexAt(regions: readonly Outline[], cursor: ScreenPoint, viewport: ViewTransform): VertexHit | null {
-  for (const region of regions) {
+  for (const region of outlined(regions)) {
     const index = region.vertices.findIndex((v) => {
       if (!isFinitePoint(v)) return false;
       const s = viewport.worldToScreen(v.x, v.y);
@@ -42,7 +39,7 @@ export function vertexAt(regions: readonly Outline[], cursor: ScreenPoint, viewp
 
 /** The first edge, in project and then edge order, closer than `EDGE_HIT_PX` to the cursor. */
 export function edgeAt(regions: readonly Outline[], cursor: ScreenPoint, viewport: ViewTransform): EdgeRef | null {
-  for (const region of regions) {
+  for (const region of outlined(regions)) {
     const vs = region.vertices;
     const screen = vs.map((v) => viewport.worldToScreen(v.x, v.y));
     for (let i = 0; i < screen.length; i++) {
@@ -56,7 +53,7 @@ export function edgeAt(regions: readonly Outline[], cursor: ScreenPoint, viewpor
 
 /** Every region containing the point (even-odd rule), in project order. */
 export function regionsAt<R extends Outline>(regions: readonly R[], point: Point2D): R[] {
-  return regions.filter((region) => pointInPolygon(point, region.vertices.filter(isFinitePoint)));
+  return outlined(regions).filter((region) => pointInPolygon(point, region.vertices.filter(isFinitePoint)));
 }
 
 export function boxOf(a: Point2D, b: Point2D): Box {
@@ -69,7 +66,7 @@ export const inBox = (p: Point2D, box: Box): boolean => p.x >= box.minX && p.x <
 /** Every edge whose midpoint lies in the box, in project and then edge order. */
 export function edgesInBox(regions: readonly Outline[], box: Box): EdgeRef[] {
   const edges: EdgeRef[] = [];
-  for (const region of regions) {
+  for (const region of outlined(regions)) {
     const vs = region.vertices;
     for (let i = 0; i < vs.length; i++) {
       const a = vs[i];
@@ -82,12 +79,11 @@ export function edgesInBox(regions: readonly Outline[], box: Box): EdgeRef[] {
 }
 
 /**
- * A left-to-right box takes what lies entirely inside it. A region with no vertex that is a number
- * has none inside any box: taken as inside every box, it would join every selection unseen.
+ * A left-to-right box takes what lies entirely inside it. Without the outline test a region with
+ * no vertex that is a number would lie inside every box, as every vertex of none does.
  */
 export function insideBox(region: Outline, box: Box): boolean {
-  const known = region.vertices.filter(isFinitePoint);
-  return known.length > 0 && known.every((v) => inBox(v, box));
+  return hasOutline(region.vertices) && region.vertices.filter(isFinitePoint).every((v) => inBox(v, box));
 }
 
 /**
@@ -95,6 +91,7 @@ export function insideBox(region: Outline, box: Box): boolean {
  * (touching or collinear does not count), or the box lying inside the region.
  */
 export function touchesBox(region: Outline, box: Box): boolean {
+  if (!hasOutline(region.vertices)) return false;
   const vs = region.vertices;
   const known = vs.filter(isFinitePoint);
   if (known.some((v) => inBox(v, box))) return true;

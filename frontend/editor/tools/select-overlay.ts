@@ -1,7 +1,7 @@
 // The select tool's overlay: the box in progress, and on the selected regions the hovered edge,
 // the vertex handles with their indices, the edge midpoints and the merge mark.
 
-import { isFinitePoint, vertexCentroid } from '../../model/geometry';
+import { hasOutline, isFinitePoint, vertexCentroid } from '../../model/geometry';
 import type { Region } from '../../model/types';
 import { drawHaloText } from '../../ui/canvas/canvas-text';
 import { documentTheme, themeColor, type ThemeReader } from '../../ui/canvas/theme-colors';
@@ -39,7 +39,8 @@ export function renderSelectOverlay(
   // The panel colour rings the white handles on the dark theme; on the light one it is white too,
   // so the handles would vanish against a pale fill.
   const ring = theme.isLight() ? themeColor(theme, '--text-dim', '#777799') : themeColor(theme, '--bg-panel', '#1a1a2e');
-  for (const region of state.selected) {
+  // A region without an outline gets no handles: none of it is drawn, and the hit tests take none.
+  for (const region of state.selected.filter((r) => hasOutline(r.vertices))) {
     const screen = region.vertices.map((v) => viewport.worldToScreen(v.x, v.y));
     const n = screen.length;
     // A vertex that is not a number gets no handle, and an edge it ends no midpoint.
