@@ -99,11 +99,20 @@ void flush_folder(int folder) {
   if (readable) ::fsync(readable.get());
 }
 
+// Whether a name given in the folder stays there: in an append-only folder
+// (chattr +a) a name can be added but never renamed over another or removed,
+// so a spare name could take no target's place and would be left behind.
+bool names_stay(int folder) {
+  struct statx info {};
+  if (::statx(folder, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_TYPE, &info) != 0) return false;
+  return (info.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
+}
+
 // The new file until it is published: closed, and removed if it has a name
 // by then, whatever way the write ends.
 class NewFile {
  public:
-  explicit NewFile(int folder) : folder_(folder) {}
+  explicit NewFile(int folder) : folder_(folder), names_stay_(names_stay(folder)) {}
   ~NewFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!spare_.empty()) ::unlinkat(folder_, spare_.c_str(), 0);
@@ -112,12 +121,14 @@ class NewFile {
   NewFile& operator=(const NewFile&) = delete;
 
   // An unnamed file in the folder where the file system has them, else one
-  // under a spare name. Answers the error, 0 when made.
+  // under a spare name where that name can go again. Answers the error, 0
+  // when made.
   int open(mode_t mode) {
     fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd_ >= 0) return 0;
     // EISDIR and EINVAL: a kernel or file system without unnamed files.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    if (names_stay_) return EOPNOTSUPP;
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
       const std::string name = spare_name();
       fd_ = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -155,7 +166,9 @@ class NewFile {
 
  private:
   void publish(const std::string& name, Publish publish) {
-    if (publish == Publish::CreateNew) {
+    // Where names stay, the file is always unnamed until here and takes the
+    // target's name itself; nothing stood there when the write began.
+    if (publish == Publish::CreateNew || names_stay_) {
       const int done = unnamed() ? link_as(name)
                                  : ::renameat2(folder_, spare_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE);
       if (done != 0) fail(errno == EEXIST ? "open file" : "write file", errno);
@@ -190,6 +203,7 @@ class NewFile {
   }
 
   int folder_;
+  bool names_stay_;
   int fd_ = -1;
   std::string spare_;
 };
@@ -204,8 +218,9 @@ void write_new(int folder, const std::string& name, std::span<const std::uint8_t
 // false, with nothing changed, where it cannot.
 bool replace_by_rename(int folder, const std::string& name, std::span<const std::uint8_t> bytes, int old,
                        const struct stat& replaced) {
-  // A second name would keep the old bytes, and its holder expects the same file.
-  if (replaced.st_nlink != 1) return false;
+  // A second name would keep the old bytes, and its holder expects the same
+  // file; in a folder whose names stay, the old one could not be renamed over.
+  if (replaced.st_nlink != 1 || names_stay(folder)) return false;
   NewFile file(folder);
   // Private until it has the old file's owner and mode.
   if (const int error = file.open(0600)) {
@@ -218,19 +233,38 @@ bool replace_by_rename(int folder, const std::string& name, std::span<const std:
   return true;
 }
 
-// The old file written in place, as a plain save does. The room for what it
-// grows by is taken first, so a disk without that room refuses the write
-// before a byte of the old file changes.
+// The old file written in place, as a plain save does. Every block the new
+// bytes need is reserved first, the holes of a sparse file among them, so a
+// disk without that room refuses the write before a byte of the old file
+// changes. A file system that cannot reserve (EOPNOTSUPP) is written without.
 void overwrite(int old, const struct stat& replaced, std::span<const std::uint8_t> bytes) {
   const off_t old_size = replaced.st_size;
   const auto size = static_cast<off_t>(bytes.size());
-  if (size > old_size) {
-    if (const int error = ::posix_fallocate(old, old_size, size - old_size)) {
-      [[maybe_unused]] const int ignored = ::ftruncate(old, old_size);  // what was taken of the room goes again
-      fail("write file", error);
+  // What the reservation added beyond the old end goes again on any failure.
+  const auto cut_back = [&] {
+    if (size > old_size) {
+      [[maybe_unused]] const int ignored = ::ftruncate(old, old_size);
     }
+  };
+  if (size > 0 && ::fallocate(old, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+    const int error = errno;
+    cut_back();
+    fail("write file", error);
   }
-  write_all(old, bytes);
+  // Before the first new byte. The kernel clears set-id bits on a write only
+  // where the writer is not privileged; a user who may not change the mode
+  // is such a writer, so EPERM leaves it to the kernel.
+  if ((replaced.st_mode & (S_ISUID | S_ISGID)) != 0 && ::fchmod(old, replaced.st_mode & 01777) != 0 && errno != EPERM) {
+    const int error = errno;
+    cut_back();
+    fail("write file", error);
+  }
+  try {
+    write_all(old, bytes);
+  } catch (const FileStepError&) {
+    cut_back();
+    throw;
+  }
   if (size < old_size && ::ftruncate(old, size) != 0) fail("write file", errno);
   if (::fsync(old) != 0) fail("write file", errno);
 }

@@ -1,6 +1,10 @@
 #include "permissions/fs_scope.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "permissions/glob_pattern.h"
@@ -19,27 +23,68 @@ std::string directory_pattern(const fs::path& dir, DirectoryDepth depth) {
   return base + (depth == DirectoryDepth::Recursive ? "**" : "*");
 }
 
+// The kernel's rule for links in shared folders (fs.protected_symlinks),
+// kept whatever this machine's setting, since the host follows links itself:
+// in a sticky folder that every user may write, such as /tmp, anyone may
+// plant a link, so one is followed only where the user or the folder's owner
+// owns it. Otherwise a stranger's link would aim the user's save at any file
+// of the user's.
+bool may_follow(const struct stat& link, const struct stat& folder) {
+  constexpr mode_t shared = S_ISVTX | S_IWOTH;
+  return link.st_uid == ::geteuid() || (folder.st_mode & shared) != shared || link.st_uid == folder.st_uid;
+}
+
 }  // namespace
 
 fs::path resolve_path(std::string_view path) {
-  fs::path current{std::string(path)};
-  if (path.empty() || !current.is_absolute()) throw ScopeError("path must be absolute: " + std::string(path));
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+  const fs::path given{std::string(path)};
+  if (path.empty() || !given.is_absolute()) throw ScopeError("path must be absolute: " + std::string(path));
+  const auto failure = [&](int error) {
+    const std::error_code code(error, std::generic_category());
+    return ScopeError(std::string(path) + ": " + code.message(), code);
+  };
+  // One component at a time, as the kernel looks a path up, so that every
+  // link on the way is seen and checked. The next component is last.
+  std::vector<fs::path> left;
+  const auto push_front = [&left](const fs::path& p) {
+    const fs::path relative = p.relative_path();
+    for (auto it = relative.end(); it != relative.begin();) left.push_back(*--it);
+  };
+  push_front(given);
+  fs::path resolved = "/";
+  int hops = 0;
+  while (!left.empty()) {
+    const fs::path part = std::move(left.back());
+    left.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      resolved = resolved.parent_path();
+      continue;
+    }
+    fs::path next = resolved / part;
+    struct stat link {};
+    if (::lstat(next.c_str(), &link) != 0) {
+      // The part that does not exist yet is taken as written.
+      if (errno != ENOENT && errno != ENOTDIR) throw failure(errno);
+      resolved = std::move(next);
+      continue;
+    }
+    if (!S_ISLNK(link.st_mode)) {
+      resolved = std::move(next);
+      continue;
+    }
+    if (++hops > kMaxLinkHops) throw failure(ELOOP);
+    struct stat folder {};
+    if (::lstat(resolved.c_str(), &folder) != 0) throw failure(errno);
+    if (!may_follow(link, folder)) throw failure(EACCES);
     std::error_code ec;
-    // Resolves the existing prefix with the links in it; the part that does
-    // not exist yet is folded lexically.
-    fs::path resolved = fs::weakly_canonical(current, ec);
-    if (ec) throw ScopeError(std::string(path) + ": " + ec.message(), ec);
-    resolved = resolved.lexically_normal();
-    // weakly_canonical stops at a dangling link and keeps it; opening it would
-    // create or read its target, so follow it by hand.
-    if (!fs::is_symlink(fs::symlink_status(resolved, ec))) return resolved;
-    fs::path target = fs::read_symlink(resolved, ec);
-    if (ec) throw ScopeError(std::string(path) + ": " + ec.message(), ec);
-    current = target.is_absolute() ? target : resolved.parent_path() / target;
+    const fs::path target = fs::read_symlink(next, ec);
+    if (ec) throw failure(ec.value());
+    if (target.empty()) throw failure(ENOENT);
+    if (target.is_absolute()) resolved = "/";
+    push_front(target);
   }
-  const std::error_code loop = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-  throw ScopeError(std::string(path) + ": " + loop.message(), loop);
+  return resolved;
 }
 
 std::string forbidden_path_message(std::string_view path) { return "forbidden path: " + std::string(path); }

@@ -3,7 +3,8 @@
 // drops. Every path is resolved (".." folded, symbolic links followed, a file
 // that does not exist yet taken through its parent) before it is matched, and
 // the file commands work on the resolved path so that what was checked is
-// what is opened.
+// what is opened. A link in a sticky folder that every user may write is
+// followed only where the kernel's link protection would follow it.
 #pragma once
 
 #include <filesystem>
@@ -17,8 +18,9 @@
 
 namespace vandrel::permissions {
 
-// A path that cannot be resolved (relative, a loop of links, a system error),
-// with the error code where the system gave one.
+// A path that cannot be resolved (relative, a loop of links, another user's
+// link in a shared sticky folder, a system error), with the error code where
+// there is one.
 class ScopeError : public std::runtime_error {
  public:
   explicit ScopeError(const std::string& message, std::error_code code = {})
@@ -29,7 +31,10 @@ class ScopeError : public std::runtime_error {
   std::error_code code_;
 };
 
-// The absolute, link-free form of `path`, which need not exist. Throws ScopeError.
+// The absolute, link-free form of `path`, which need not exist. A link in a
+// sticky, world-writable folder (/tmp) is followed only where its owner is the
+// user or the folder's owner, as the kernel's fs.protected_symlinks has it;
+// otherwise EACCES. Throws ScopeError.
 std::filesystem::path resolve_path(std::string_view path);
 
 // "forbidden path: {path}".

@@ -1,5 +1,7 @@
 #include "services/dialog_service.h"
 
+#include "framework/replace_file.h"
+
 namespace vandrel::services {
 namespace {
 using nlohmann::json;
@@ -67,17 +69,22 @@ void DialogService::choose(FileDialogRequest request, Window& window, Reply repl
     }
     // The scope grows before the page hears the answer, so its next file
     // command on the chosen path is allowed.
-    try {
-      for (const std::string& path : *chosen) {
+    for (const std::string& path : *chosen) {
+      try {
         if (directory) {
           scope->allow_directory(path, depth);
         } else {
           scope->allow_file(path);
         }
+      } catch (const permissions::ScopeError& e) {
+        // A refusal the system gave reads as every other file failure does.
+        const int error = e.code().value();
+        reply.reject(error != 0 ? file_failure_text("open file", path, error) : e.what());
+        return;
+      } catch (const std::exception& e) {
+        reply.reject(e.what());
+        return;
       }
-    } catch (const std::exception& e) {
-      reply.reject(e.what());
-      return;
     }
     if (multiple) {
       reply.resolve(json(*chosen));

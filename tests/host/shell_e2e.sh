@@ -7,7 +7,8 @@
 # it back. On a disk with no room left, Save As and Export THERM XML over good
 # files keep them byte for byte, leave nothing beside them and say why in
 # the status line, until a Save As that works. Started as an unprivileged
-# user, Save As over a read-only project keeps it and says why.
+# user, Save As over a read-only project, or to another user's link in a
+# shared sticky folder, keeps the file and says why.
 set -uo pipefail
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -100,9 +101,18 @@ stop_host
 if [[ $EUID == 0 ]]; then
   locked=$work/models/locked.vandra.json
   cp "$work/models/wall.vandra.json" "$locked"
-  printf '["%s"]\n' "$locked" >"$work/answers.json"
+  # Another user's link in a folder everyone may write, like /tmp, aimed at
+  # the user's own project.
+  mine=$work/models/mine.vandra.json
+  cp "$work/models/wall.vandra.json" "$mine"
+  planted=$work/shared/report.vandra.json
+  printf '["%s", "%s"]\n' "$locked" "$planted" >"$work/answers.json"
   chown -R nobody:nogroup "$work"
   chmod 0444 "$locked"
+  mkdir "$work/shared"
+  chmod 1777 "$work/shared"
+  ln -s "$mine" "$planted"
+  chown -h 12345:12345 "$planted"
   host_runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   start_host 3
   find_window
@@ -116,6 +126,11 @@ if [[ $EUID == 0 ]]; then
   shot locked
   cmp -s "$locked" "$work/models/wall.vandra.json" || fail "the read-only project changed: $(head -c 200 "$locked")"
   [[ $(stat -c '%a %U' "$locked") == '444 nobody' ]] || fail "the read-only project is now $(stat -c '%a %U' "$locked")"
+  menu_entry File btn-save-as
+  wait_for_probe "document.getElementById('status-message').textContent" \
+    "\"⚠ failed to open file at path: $planted with error: Permission denied (os error 13)\""
+  cmp -s "$mine" "$work/models/wall.vandra.json" || fail "the project behind the planted link changed: $(head -c 200 "$mine")"
+  [[ -L $planted ]] || fail "the planted link is gone"
   stop_host
 else
   echo "note: not run as root, so the start as another user is left out" >&2

@@ -109,10 +109,23 @@ TEST_F(DialogServiceTest, ChosenFolderAllowsEntriesToTheRequestedDepth) {
 }
 
 TEST_F(DialogServiceTest, ChoiceThatCannotEnterTheScopeFailsTheDialog) {
-  backend_->files = std::vector<std::string>{"relative/path.json"};
-  const Answer answer = call("open", kOpenArgs);
-  EXPECT_FALSE(answer.ok);
-  EXPECT_EQ(answer.error, "path must be absolute: relative/path.json");
+  std::filesystem::create_symlink(folder_ / "loop.json", folder_ / "loop.json");
+  const struct {
+    std::string chosen;
+    std::string error;
+  } cases[] = {
+      {"relative/path.json", "path must be absolute: relative/path.json"},
+      {folder_ / "loop.json", "failed to open file at path: " + folder_ / "loop.json" +
+                                  " with error: Too many levels of symbolic links (os error 40)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    backend_->files = std::vector<std::string>{c.chosen};
+    const Answer answer = call("open", kOpenArgs);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.error, c.error);
+  }
+  EXPECT_TRUE(scope_->patterns().empty());
 }
 
 TEST_F(DialogServiceTest, ConfirmAndAskAnswerTheUsersChoiceAndMessageAnswersNull) {

@@ -3,9 +3,12 @@
 // (no room left, a write cut short, a kill) keeps the old file byte for byte
 // and leaves no other file beside it. It writes only a file the user may
 // write, and the file keeps its owner, group and access list.
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,12 +26,16 @@
 #include <thread>
 
 #include "framework/replace_file.h"
+#include "permissions/no_follow.h"
+#include "services/dialog_service.h"
 #include "services/file_commands.h"
 #include "services/tests/test_support.h"
 
 namespace vandrel::services {
 namespace {
 namespace fs = std::filesystem;
+using testing::AnswerSlot;
+using testing::FakeWindow;
 using testing::TempFolder;
 using testing::write_request;
 
@@ -67,13 +74,36 @@ enum class Writer { FileCommand, Download };
 
 std::string error_of(const Answer& answer) { return answer.ok ? "" : answer.error; }
 
-// One write as the page's Save makes it, or as a download's save does; the
-// error text, empty when it was written.
+// A save dialog in which the user chose `path`.
+class Chooses final : public DialogBackend {
+ public:
+  explicit Chooses(std::string path) : path_(std::move(path)) {}
+  void choose_files(const FileDialogRequest&, Window&, FilesChosen done) override {
+    done(std::vector<std::string>{path_});
+  }
+  void show_message(const MessageDialogRequest&, Window&, Answered done) override { done(false); }
+
+ private:
+  std::string path_;
+};
+
+// One write as the page's Save As makes it (the dialog grants the chosen
+// path, then the page writes there), or as a download's save does; the error
+// text, empty when it was written.
 std::string write_with(Writer writer, const std::string& path, const std::string& bytes) {
   if (writer == Writer::FileCommand) {
-    permissions::FsScope scope;
-    scope.allow_file(path);  // as the save dialog grants it
-    return error_of(run_file_command("write_file", write_request(path, bytes), scope));
+    const auto scope = std::make_shared<permissions::FsScope>();
+    DialogService dialog(scope, std::make_shared<Chooses>(path));
+    Request save;
+    save.command = "plugin:dialog|save";
+    save.args = {{"options", {{"title", "Save Vandra Project"}}}};
+    save.window_label = "main";
+    AnswerSlot chosen;
+    FakeWindow window;
+    dialog.handle("save", save, window, chosen.reply);
+    const Answer answer = chosen.get();
+    if (!answer.ok) return answer.error;
+    return error_of(run_file_command("write_file", write_request(path, bytes), *scope));
   }
   try {
     replace_chosen_file(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
@@ -157,13 +187,13 @@ TEST(WholeFileWrite, ReplacesTheFileWholeOrLeavesItAsItWas) {
   }
 }
 
-// A file system of 16 KiB of its own at `at`, gone at the end; `mounted` says
-// whether one could be made here (it needs root).
+// A file system of `kib` KiB of its own at `at`, gone at the end; `mounted`
+// says whether one could be made here (it needs root).
 class SmallDisk {
  public:
-  explicit SmallDisk(const fs::path& at) : at_(at) {
+  explicit SmallDisk(const fs::path& at, int kib = 16) : at_(at) {
     fs::create_directory(at_);
-    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=16k") == 0;
+    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, ("size=" + std::to_string(kib) + "k").c_str()) == 0;
   }
   ~SmallDisk() {
     if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
@@ -172,11 +202,15 @@ class SmallDisk {
   SmallDisk& operator=(const SmallDisk&) = delete;
   bool mounted() const { return mounted_; }
 
-  // Every byte left taken, as on the user's disk.
-  void fill() const {
-    std::ofstream filler(at_ / "filler", std::ios::binary);
-    const std::string block(1024, 'f');
-    for (int i = 0; i < 64 && filler; ++i) filler.write(block.data(), block.size()).flush();
+  // Every byte left taken, as on the user's disk, but for `spare_kib` KiB.
+  void fill(int spare_kib = 0) const {
+    const fs::path filler = at_ / "filler";
+    {
+      std::ofstream out(filler, std::ios::binary);
+      const std::string block(1024, 'f');
+      for (int i = 0; i < 1024 && out; ++i) out.write(block.data(), block.size()).flush();
+    }
+    if (spare_kib > 0) fs::resize_file(filler, fs::file_size(filler) - spare_kib * 1024);
   }
 
  private:
@@ -380,6 +414,7 @@ struct Protected {
   bool second_link;         // a hard link beside it
   const char* refusal;      // the reason of "failed to open file", nullptr: written
   mode_t mode_after;
+  bool by_root = false;     // root writes it, not the user
 };
 
 TEST(WholeFileWrite, WritesOnlyWhatTheUserMayAndKeepsWhatProtectsIt) {
@@ -400,6 +435,9 @@ TEST(WholeFileWrite, WritesOnlyWhatTheUserMayAndKeepsWhatProtectsIt) {
        nullptr, 0644},
       {"the user's file in a folder the user may not write", 0, 0, 0755, kUser, kUserGroup, 0644, false, false,
        nullptr, 0644},
+      // The kernel leaves set-id bits to a privileged writer.
+      {"root's write of a set-id file with a second hard link", kUser, kUserGroup, 0755, kUser, kUserGroup, 04755,
+       false, true, nullptr, 0755, true},
   };
   TempFolder top;
   make(top / "", 0, 0, 0755);
@@ -425,7 +463,7 @@ TEST(WholeFileWrite, WritesOnlyWhatTheUserMayAndKeepsWhatProtectsIt) {
       make(folder, c.folder_owner, c.folder_group, c.folder_mode);
       const FileState before = state_of(target);
 
-      const std::string error = write_as_user(writer, target, bytes);
+      const std::string error = c.by_root ? write_with(writer, target, bytes) : write_as_user(writer, target, bytes);
 
       FileState expected = before;
       expected.mode = c.mode_after;
@@ -446,33 +484,178 @@ TEST(WholeFileWrite, WritesOnlyWhatTheUserMayAndKeepsWhatProtectsIt) {
   }
 }
 
+// 10 bytes at the start and 8 at the end of 200 KiB: two pages on a tmpfs,
+// the rest holes that a write in place has to fill.
+void put_sparse_file(const fs::path& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << "OLD-HEADER";
+  out.seekp(200 * 1024 - 8);
+  out << "OLD-TAIL";
+}
+
+struct InPlace {
+  const char* name;
+  bool sparse;
+  uid_t owner;
+  gid_t group;
+  bool second_link;
+  std::size_t size;  // of the new bytes
+  int spare_kib;     // left on the disk
+};
+
 TEST(WholeFileWrite, AFullDiskKeepsAFileWrittenInPlaceWhole) {
   if (!can_become_user()) GTEST_SKIP() << "needs root to mount a file system and to become another user";
+  const InPlace cases[] = {
+      // Another owner's project that the user may write through the group
+      // only, so it cannot be replaced by a new file of the user's.
+      {"another owner's file shared through the group", false, kOther, kShared, false, 7361, 0},
+      // Room for what the file grows by, none for its holes.
+      {"the user's sparse file with a second hard link, the same size", true, kUser, kShared, true, 200 * 1024, 80},
+      {"the user's sparse file with a second hard link, growing", true, kUser, kShared, true, 260 * 1024, 80},
+  };
   TempFolder top;
   make(top / "", 0, 0, 0755);
-  const fs::path full = top / "full";
-  const SmallDisk disk(full);
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
-  // Another owner's project that the user may write through the group only,
-  // so it cannot be replaced by a new file of the user's.
-  const fs::path target = full / "shared.vandra.json";
-  std::ofstream(target, std::ios::binary) << kOld;
-  make(target, kOther, kShared, 0660);
-  disk.fill();
-  make(full, 0, kShared, 0770);
-  const FileState before = state_of(target);
+  for (const InPlace& c : cases) {
+    for (const Writer writer : {Writer::FileCommand, Writer::Download}) {
+      SCOPED_TRACE(std::string(writer == Writer::Download ? "download: " : "file command: ") + c.name);
+      const fs::path full = top / "full";
+      const SmallDisk disk(full, 128);
+      if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+      const fs::path target = full / "shared.vandra.json";
+      std::set<std::string> names = {"shared.vandra.json", "filler"};
+      if (c.sparse) {
+        put_sparse_file(target);
+      } else {
+        std::ofstream(target, std::ios::binary) << kOld;
+      }
+      make(target, c.owner, c.group, 0660);
+      if (c.second_link) {
+        fs::create_hard_link(target, full / "other-name.vandra.json");
+        names.insert("other-name.vandra.json");
+      }
+      disk.fill(c.spare_kib);
+      make(full, 0, kShared, 0770);
+      const FileState before = state_of(target);
 
+      EXPECT_EQ(write_as_user(writer, target, new_bytes(c.size)),
+                "failed to write file at path: " + target.string() +
+                    " with error: No space left on device (os error 28)");
+      EXPECT_EQ(state_of(target), before);
+      EXPECT_EQ(names_in(full), names);
+    }
+  }
+}
+
+// A folder's append-only attribute (chattr +a), taken off again at the end
+// so that the folder can go; `set` says whether this file system has it.
+class AppendOnly {
+ public:
+  explicit AppendOnly(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    set_ = fd_ && ::ioctl(fd_.get(), FS_IOC_GETFLAGS, &flags_) == 0 && apply(flags_ | FS_APPEND_FL);
+  }
+  ~AppendOnly() {
+    if (set_) apply(flags_);
+  }
+  AppendOnly(const AppendOnly&) = delete;
+  AppendOnly& operator=(const AppendOnly&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  bool apply(int flags) { return ::ioctl(fd_.get(), FS_IOC_SETFLAGS, &flags) == 0; }
+
+  permissions::Fd fd_;
+  int flags_ = 0;
+  bool set_ = false;
+};
+
+TEST(WholeFileWrite, AnAppendOnlyFolderIsWrittenWithoutASpareName) {
+  if (!can_become_user()) GTEST_SKIP() << "needs root to set the attribute and to become another user";
+  TempFolder top;
+  make(top / "", 0, 0, 0755);
+  const std::string bytes = new_bytes(7361);
   for (const Writer writer : {Writer::FileCommand, Writer::Download}) {
     SCOPED_TRACE(writer == Writer::Download ? "download" : "file command");
-    EXPECT_EQ(write_as_user(writer, target, new_bytes(7361)),
-              "failed to write file at path: " + target.string() +
-                  " with error: No space left on device (os error 28)");
-    EXPECT_EQ(state_of(target), before);
-    EXPECT_EQ(names_in(full), (std::set<std::string>{"shared.vandra.json", "filler"}));
+    const fs::path folder = top / (writer == Writer::Download ? "download" : "file-command");
+    fs::create_directory(folder);
+    const fs::path target = folder / "log.vandra.json";
+    std::ofstream(target, std::ios::binary) << kOld;
+    make(target, kUser, kUserGroup, 0644);
+    make(folder, kUser, kUserGroup, 0755);
+    const AppendOnly append_only(folder);
+    if (!append_only.set()) GTEST_SKIP() << "the file system here has no append-only folders: " << std::strerror(errno);
+
+    EXPECT_EQ(write_as_user(writer, target, bytes), "");
+    EXPECT_TRUE(contents(target) == bytes) << contents(target).size() << " bytes";
+    EXPECT_EQ(write_as_user(writer, folder / "new.vandra.json", bytes), "");
+    EXPECT_TRUE(contents(folder / "new.vandra.json") == bytes);
+    EXPECT_EQ(names_in(folder), (std::set<std::string>{"log.vandra.json", "new.vandra.json"}));
   }
 }
 
 // ---- Links the user chose ----
+
+enum class LinkTo { File, Folder };
+
+struct Link {
+  const char* name;
+  uid_t folder_owner;
+  gid_t folder_group;
+  mode_t folder_mode;
+  uid_t link_owner;
+  LinkTo to;
+  bool followed;
+};
+
+// As the kernel's fs.protected_symlinks has it, whatever this machine's
+// setting: anyone may plant a link in /tmp, so one there is followed only
+// where the user or the folder's owner owns it.
+TEST(WholeFileWrite, FollowsALinkInASharedStickyFolderOnlyWhereTheKernelWould) {
+  if (!can_become_user()) GTEST_SKIP() << "needs root to make links of other users and to become one";
+  const Link cases[] = {
+      {"the user's own link in a shared sticky folder", 0, 0, 01777, kUser, LinkTo::File, true},
+      {"the folder owner's link in a shared sticky folder", 0, 0, 01777, 0, LinkTo::File, true},
+      {"another user's link in a shared sticky folder", 0, 0, 01777, kOther, LinkTo::File, false},
+      {"another user's link to a folder on the way, in a shared sticky folder", 0, 0, 01777, kOther, LinkTo::Folder,
+       false},
+      {"another user's link in a sticky folder only a group may write", 0, kShared, 01770, kOther, LinkTo::File, true},
+      {"another user's link in an ordinary shared folder", 0, 0, 0777, kOther, LinkTo::File, true},
+  };
+  TempFolder top;
+  make(top / "", 0, 0, 0755);
+  const fs::path home = top / "home";
+  fs::create_directory(home);
+  make(home, kUser, kUserGroup, 0755);
+  const fs::path target = home / "wall.vandra.json";
+  const std::string bytes = new_bytes(7361);
+  int row = 0;
+  for (const Writer writer : {Writer::FileCommand, Writer::Download}) {
+    for (const Link& c : cases) {
+      SCOPED_TRACE(std::string(writer == Writer::Download ? "download: " : "file command: ") + c.name);
+      std::ofstream(target, std::ios::binary | std::ios::trunc) << kOld;
+      make(target, kUser, kUserGroup, 0644);
+      const fs::path shared = top / ("shared-" + std::to_string(row++));
+      fs::create_directory(shared);
+      const fs::path link = shared / "report";
+      fs::create_symlink(c.to == LinkTo::File ? target : home, link);
+      ASSERT_EQ(::lchown(link.c_str(), c.link_owner, c.link_owner), 0) << std::strerror(errno);
+      make(shared, c.folder_owner, c.folder_group, c.folder_mode);
+      const std::string chosen = c.to == LinkTo::File ? link.string() : (link / "wall.vandra.json").string();
+
+      const std::string error = write_as_user(writer, chosen, bytes);
+
+      if (c.followed) {
+        EXPECT_EQ(error, "");
+        EXPECT_TRUE(contents(target) == bytes) << contents(target).size() << " bytes";
+      } else {
+        EXPECT_EQ(error, "failed to open file at path: " + chosen + " with error: Permission denied (os error 13)");
+        EXPECT_TRUE(contents(target) == kOld) << contents(target).size() << " bytes";
+      }
+      EXPECT_TRUE(fs::is_symlink(link));
+      EXPECT_EQ(names_in(shared), std::set<std::string>{"report"});
+      EXPECT_EQ(names_in(home), std::set<std::string>{"wall.vandra.json"});
+    }
+  }
+}
 
 TEST(WholeFileWrite, ADownloadThroughALinkWritesTheFileItNames) {
   TempFolder folder;
