@@ -246,7 +246,7 @@ describe('a file with a coordinate that is not a number', () => {
     await context.close();
   });
 
-  test('a left-to-right box takes only what it holds and is drawn, never r3, r4 or r5; Delete removes the boxed r2, and the hidden ones are saved as they were', async () => {
+  test('boxes of both directions and Union take only what is drawn, never r3, r4 or r5; Delete removes the boxed r2, and the hidden ones are saved as they were', async () => {
     const opened = await open();
     const { page, context } = opened;
     const pageErrors: string[] = [];
@@ -283,10 +283,17 @@ describe('a file with a coordinate that is not a number', () => {
     await drag({ x: 120, y: 10 }, { x: 180, y: 90 });
     await drag({ x: -8, y: -4 }, { x: 104, y: 104 }, true);
     await expect.poll(selected).toEqual(['r1']);
+    // Right to left over r4's points, Shift held, adds nothing. Union then finds no partner for r1:
+    // r5's lone point inside it would have been taken, and the union refused for its null vertices.
+    await drag({ x: 180, y: 90 }, { x: 120, y: 10 }, true);
+    await page.click('.tool-strip-btn[data-tool="union"]');
+    await expect.poll(() => opened.dialogs.map((d) => d.message)).toEqual([
+      'No overlapping region found. Draw regions that overlap, then use boolean operations.',
+    ]);
+    expect(await selected()).toEqual(['r1']);
 
     expect(polygons(await saved(page))).toEqual([[[0, 0], [null, 0], [100, 100], [0, 100]], BLANK, TWO_POINTS, LONE_POINT]);
     expect(pageErrors).toEqual([]);
-    expect(opened.dialogs).toEqual([]);
     await context.close();
   });
 });
