@@ -7,8 +7,10 @@
 # it back. On a disk with no room left, Save As and Export THERM XML over good
 # files keep them byte for byte, leave nothing beside them and say why in
 # the status line, until a Save As that works. Started as an unprivileged
-# user, Save As over a read-only project, or to another user's link in a
-# shared sticky folder, keeps the file and says why.
+# user, Save As over a read-only project, to another user's link in a shared
+# sticky folder, or over a sparse project on a full disk keeps the file and
+# says why; into an append-only folder it writes the project in place with no
+# set-id bit and no spare name.
 set -uo pipefail
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -106,9 +108,36 @@ if [[ $EUID == 0 ]]; then
   mine=$work/models/mine.vandra.json
   cp "$work/models/wall.vandra.json" "$mine"
   planted=$work/shared/report.vandra.json
-  printf '["%s", "%s"]\n' "$locked" "$planted" >"$work/answers.json"
+  answers=("$locked" "$planted" "$work/models/wall.vandra.json")
+  # The user's sparse project with a second name, on a disk without room for
+  # its holes: it is written in place, and the project saved needs more than
+  # the one block its old header takes.
+  sparse=
+  printf 'OLD-HEADER' >"$work/models/sparse.vandra.json"
+  truncate -s 200K "$work/models/sparse.vandra.json"
+  if full_folder "$work/models/sparse.vandra.json"; then
+    sparse=$full/sparse.vandra.json
+    ln "$sparse" "$full/sparse-link.vandra.json"
+    chown nobody:nogroup "$full" "$sparse"
+    answers+=("$sparse")
+  else
+    echo "note: no file system could be mounted here, so the sparse project on a full disk is left out" >&2
+  fi
+  # The user's set-id project in an append-only folder: written in place.
+  kept=$work/kept
+  mkdir "$kept"
+  printf '{"regions":[]}\n' >"$kept/log.vandra.json"
   chown -R nobody:nogroup "$work"
   chmod 0444 "$locked"
+  chmod 4755 "$kept/log.vandra.json"
+  if chattr +a "$kept" 2>/dev/null; then
+    at_exit "chattr -a '$kept'"
+    answers+=("$kept/log.vandra.json")
+  else
+    echo "note: this file system has no append-only folders, so that save is left out" >&2
+    kept=
+  fi
+  node -e 'console.log(JSON.stringify(process.argv.slice(1)))' "${answers[@]}" >"$work/answers.json"
   mkdir "$work/shared"
   chmod 1777 "$work/shared"
   ln -s "$mine" "$planted"
@@ -131,6 +160,24 @@ if [[ $EUID == 0 ]]; then
     "\"⚠ failed to open file at path: $planted with error: Permission denied (os error 13)\""
   cmp -s "$mine" "$work/models/wall.vandra.json" || fail "the project behind the planted link changed: $(head -c 200 "$mine")"
   [[ -L $planted ]] || fail "the planted link is gone"
+  menu_entry File btn-load
+  wait_for_probe "document.getElementById('status-message').textContent" '"Regions: 2"'
+  if [[ -n $sparse ]]; then
+    menu_entry File btn-save-as
+    wait_for_probe "document.getElementById('status-message').textContent" \
+      "\"⚠ failed to write file at path: $sparse with error: No space left on device (os error 28)\""
+    cmp -s "$sparse" "$work/models/sparse.vandra.json" || fail "the sparse project changed: $(head -c 200 "$sparse")"
+    [[ $(ls -A "$full" | tr '\n' ' ') == 'filler sparse-link.vandra.json sparse.vandra.json ' ]] ||
+      fail "the full folder holds $(ls -A "$full")"
+  fi
+  if [[ -n $kept ]]; then
+    menu_entry File btn-save-as
+    # Read until it parses: written in place, the file is whole only at the end.
+    holds_opened() { node "$here/check_shell_e2e.mjs" "$work/models/wall.vandra.json" "$1" 2>/dev/null; }
+    poll "$kept/log.vandra.json to hold the opened project" holds_opened "$kept/log.vandra.json"
+    [[ $(stat -c '%a' "$kept/log.vandra.json") == 755 ]] || fail "the saved project is $(stat -c '%a' "$kept/log.vandra.json")"
+    [[ $(ls -A "$kept") == log.vandra.json ]] || fail "the append-only folder holds $(ls -A "$kept")"
+  fi
   stop_host
 else
   echo "note: not run as root, so the start as another user is left out" >&2
