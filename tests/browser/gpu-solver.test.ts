@@ -26,9 +26,9 @@ async function bundleGpuModule(): Promise<string> {
 }
 
 // Chromium's GPU process runs WebGPU on SwiftShader here. Starved of CPU (two cores, both busy),
-// it now and then aborts on a 2 MiB allocation in one of SwiftShader's worker threads (seen in
-// about one run in three of this test, never on an idle machine, and never with the same kernels on Dawn
-// for Node), and every pending WebGPU call of the page then rejects with "Instance dropped". The
+// it now and then aborts on a 2 MiB allocation in one of SwiftShader's worker threads: seen in
+// about one run in three of this test, not on an idle machine, nor with the same kernels on Dawn
+// for Node. Every pending WebGPU call of the page then rejects with "Instance dropped". The
 // emulated GPU failed there, not the solver, so the solve is tried again, each time in a browser
 // of its own: Chromium stops offering WebGPU after repeated GPU process crashes.
 const GPU_PROCESS_LOST = /Instance dropped/;
