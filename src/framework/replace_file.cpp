@@ -240,29 +240,23 @@ bool replace_by_rename(int folder, const std::string& name, std::span<const std:
 void overwrite(int old, const struct stat& replaced, std::span<const std::uint8_t> bytes) {
   const off_t old_size = replaced.st_size;
   const auto size = static_cast<off_t>(bytes.size());
-  // What the reservation added beyond the old end goes again on any failure.
-  const auto cut_back = [&] {
+  try {
+    if (size > 0 && ::fallocate(old, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+      fail("write file", errno);
+    }
+    // Before the first new byte. The kernel clears set-id bits on a write
+    // only where the writer is not privileged; a user who may not change the
+    // mode is such a writer, so EPERM leaves it to the kernel.
+    if ((replaced.st_mode & (S_ISUID | S_ISGID)) != 0 && ::fchmod(old, replaced.st_mode & 01777) != 0 &&
+        errno != EPERM) {
+      fail("write file", errno);
+    }
+    write_all(old, bytes);
+  } catch (const FileStepError&) {
+    // What the reservation added beyond the old end goes again.
     if (size > old_size) {
       [[maybe_unused]] const int ignored = ::ftruncate(old, old_size);
     }
-  };
-  if (size > 0 && ::fallocate(old, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
-    const int error = errno;
-    cut_back();
-    fail("write file", error);
-  }
-  // Before the first new byte. The kernel clears set-id bits on a write only
-  // where the writer is not privileged; a user who may not change the mode
-  // is such a writer, so EPERM leaves it to the kernel.
-  if ((replaced.st_mode & (S_ISUID | S_ISGID)) != 0 && ::fchmod(old, replaced.st_mode & 01777) != 0 && errno != EPERM) {
-    const int error = errno;
-    cut_back();
-    fail("write file", error);
-  }
-  try {
-    write_all(old, bytes);
-  } catch (const FileStepError&) {
-    cut_back();
     throw;
   }
   if (size < old_size && ::ftruncate(old, size) != 0) fail("write file", errno);

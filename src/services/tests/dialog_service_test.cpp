@@ -11,24 +11,8 @@ namespace {
 using nlohmann::json;
 using testing::AnswerSlot;
 using testing::FakeWindow;
+using testing::StubBackend;
 using testing::TempFolder;
-
-class StubBackend final : public DialogBackend {
- public:
-  std::optional<std::vector<std::string>> files;
-  bool answer = false;
-  std::optional<FileDialogRequest> last_file_request;
-  std::optional<MessageDialogRequest> last_message;
-
-  void choose_files(const FileDialogRequest& request, Window&, FilesChosen done) override {
-    last_file_request = request;
-    done(files);
-  }
-  void show_message(const MessageDialogRequest& request, Window&, Answered done) override {
-    last_message = request;
-    done(answer);
-  }
-};
 
 class DialogServiceTest : public ::testing::Test {
  protected:

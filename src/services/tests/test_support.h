@@ -1,5 +1,6 @@
-// Shared pieces of the service tests: a window without GTK, a private folder,
-// a file command's request, and a synchronous way to collect one answer.
+// Shared pieces of the service tests: a window without GTK, native dialogs
+// that answer at once, a private folder, a file command's request, and a
+// synchronous way to collect one answer.
 #pragma once
 
 #include <stdlib.h>
@@ -7,15 +8,37 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/request.h"
 #include "framework/testing/fake_window.h"
 #include "framework/window.h"
+#include "services/dialog_backend.h"
 
 namespace vandrel::services::testing {
 
 using vandrel::test_support::FakeWindow;
+
+// Dialogs that answer at once with `files` and `answer`, and remember what
+// they were asked.
+class StubBackend final : public DialogBackend {
+ public:
+  std::optional<std::vector<std::string>> files;
+  bool answer = false;
+  std::optional<FileDialogRequest> last_file_request;
+  std::optional<MessageDialogRequest> last_message;
+
+  void choose_files(const FileDialogRequest& request, Window&, FilesChosen done) override {
+    last_file_request = request;
+    done(files);
+  }
+  void show_message(const MessageDialogRequest& request, Window&, Answered done) override {
+    last_message = request;
+    done(answer);
+  }
+};
 
 class TempFolder {
  public:

@@ -36,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AnswerSlot;
 using testing::FakeWindow;
+using testing::StubBackend;
 using testing::TempFolder;
 using testing::write_request;
 
@@ -74,26 +75,15 @@ enum class Writer { FileCommand, Download };
 
 std::string error_of(const Answer& answer) { return answer.ok ? "" : answer.error; }
 
-// A save dialog in which the user chose `path`.
-class Chooses final : public DialogBackend {
- public:
-  explicit Chooses(std::string path) : path_(std::move(path)) {}
-  void choose_files(const FileDialogRequest&, Window&, FilesChosen done) override {
-    done(std::vector<std::string>{path_});
-  }
-  void show_message(const MessageDialogRequest&, Window&, Answered done) override { done(false); }
-
- private:
-  std::string path_;
-};
-
 // One write as the page's Save As makes it (the dialog grants the chosen
 // path, then the page writes there), or as a download's save does; the error
 // text, empty when it was written.
 std::string write_with(Writer writer, const std::string& path, const std::string& bytes) {
   if (writer == Writer::FileCommand) {
     const auto scope = std::make_shared<permissions::FsScope>();
-    DialogService dialog(scope, std::make_shared<Chooses>(path));
+    const auto chooses = std::make_shared<StubBackend>();
+    chooses->files = std::vector<std::string>{path};
+    DialogService dialog(scope, chooses);
     Request save;
     save.command = "plugin:dialog|save";
     save.args = {{"options", {{"title", "Save Vandra Project"}}}};
